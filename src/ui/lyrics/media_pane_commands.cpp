@@ -255,6 +255,12 @@ int MediaPaneCommands::dropCell(MediaPane pane, int dragged, QPoint dropped) {
 }
 
 bool MediaPaneCommands::eventFilter(QObject* watched, QEvent* event) {
+  // Only mouse events are read, and nothing else is touched first: the filter also sees the
+  // events of panes that are being taken down.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return false;
   MediaPane kind = MediaPane::Music;
   if (watched == lyrics_->iconView()->viewport())
     kind = MediaPane::Lyric;
@@ -262,7 +268,7 @@ bool MediaPaneCommands::eventFilter(QObject* watched, QEvent* event) {
     return false;
   QListView* view = paneOf(kind)->iconView();
   const auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress: {
       if (mouse->button() != Qt::LeftButton || session_.busy) break;
       const QModelIndex index = view->indexAt(mouse->position().toPoint());

@@ -210,8 +210,14 @@ void PhotoEditCommands::previewSelected() {
 // --- The thumbnail cells: selection, drag swap and the photo tip --------------------------
 
 bool PhotoEditCommands::eventFilter(QObject* watched, QEvent* event) {
+  // Only mouse events are read, and the pane is asked nothing first: the filter also sees
+  // the events of a pane that is being taken down.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+    return false;
   if (watched != pane_.iconView()->viewport()) return false;
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       press(mouse->position().toPoint(), mouse->button());
