@@ -1,11 +1,18 @@
 // The karaoke window in step with its song: a generated 60-second MP3 and a KSC file of 30
 // two-second lines play in a real "卡拉OK设置" window through Qt Multimedia (GStreamer).
-// A 5 ms timer on the user-interface thread records how far the drawn fill stands behind
-// the music's position (target: never more than 40 ms, one album frame) and how late it
-// fires itself (the longest stall, target under 50 ms).
+// It prints how far the fill stands behind the music's position each time the panel is
+// drawn (target: never more than 40 ms, one album frame), how far behind the shown fill is
+// at any moment, looked at by a 5 ms timer on the user-interface thread (which adds the
+// time between two drawings), and how late that timer fires (the longest stall, target under
+// 50 ms). Beside them, in the same run, a bare thread that only sleeps 5 ms at a time
+// measures how late this machine wakes anything up: a stall of the window no longer than
+// that is the machine's, not the window's.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <optional>
+#include <thread>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include "lyrics/lyric_styles.h"
 #include "lyrics/playback.h"
@@ -38,6 +46,64 @@ class NoQuestions : public ui::UserQuestions {
   }
   bool confirm(QWidget*, const QString&, const QString&) override { return true; }
   int showWindow(QDialog&) override { return 0; }
+};
+
+// Sleeps 5 ms at a time until told to stop and keeps the latest wake-up it saw.
+class BareSleeper {
+ public:
+  BareSleeper() : thread_([this] { run(); }) {}
+  ~BareSleeper() { stop(); }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  double worstLateMs() const { return worst_; }
+  int timesOver50() const { return over50_; }
+
+ private:
+  void run() {
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    while (!stop_) {
+      next.tv_nsec += 5'000'000;
+      if (next.tv_nsec >= 1'000'000'000) {
+        next.tv_nsec -= 1'000'000'000;
+        ++next.tv_sec;
+      }
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const double late = double(now.tv_sec - next.tv_sec) * 1e3 +
+                          double(now.tv_nsec - next.tv_nsec) / 1e6;
+      worst_ = std::max(worst_.load(), late);
+      if (late > 50) ++over50_;
+      if (late > 5) next = now;  // start afresh after a long sleep, as a timer does
+    }
+  }
+
+  std::atomic<bool> stop_ = false;
+  std::atomic<double> worst_ = 0;
+  std::atomic<int> over50_ = 0;
+  std::thread thread_;
+};
+
+// Looks at the fill each time the panel is drawn.
+class DrawMeter : public QObject {
+ public:
+  explicit DrawMeter(const ui::KaraokeWindow& window) : window_(window) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && window_.clockRunning()) {
+      const long long behind = window_.playback().positionMs() - window_.preview().appliedMs();
+      worst = std::max(worst, behind);
+      ++draws;
+    }
+    return false;
+  }
+  long long worst = 0;
+  long long draws = 0;
+
+ private:
+  const ui::KaraokeWindow& window_;
 };
 
 }  // namespace
@@ -73,6 +139,10 @@ int main(int argc, char** argv) {
   appendKaraokeRow(session.project.suiListView_ksc, ksc.fileName());
   ui::KaraokeWindow window(session);
   window.show();
+  DrawMeter drawMeter(window);
+  window.findChild<QWidget*>(QStringLiteral("KaraokePanel"))->installEventFilter(&drawMeter);
+  BareSleeper machine;
+  int stallsOver50 = 0;
   window.chooseLyric(0);
   window.musicList()->setCurrentRow(0);
   window.playCommand();
@@ -87,7 +157,10 @@ int main(int argc, char** argv) {
   QObject::connect(&meter, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
     const double late = double(now - last - 5);
-    if (late > 50) std::printf("  stall of %.0f ms at %.2f s\n", late, now / 1000.0);
+    if (late > 50) {
+      std::printf("  stall of %.0f ms at %.2f s\n", late, now / 1000.0);
+      ++stallsOver50;
+    }
     worstStall = std::max(worstStall, late);
     last = now;
     if (!window.clockRunning()) return;
@@ -104,8 +177,13 @@ int main(int argc, char** argv) {
   });
   done.start(100);
   app.exec();
-  std::printf("Karaoke window, 60-second song: %lld samples over %.1f s; fill behind the music "
-              "at most %.0f ms (target 40); UI stall longest %.0f ms (target 50)\n",
-              samples, clock.elapsed() / 1000.0, worstBehind, worstStall);
+  machine.stop();
+  std::printf("Karaoke window, 60-second song, %.1f s: fill behind the music when drawn at most "
+              "%lld ms over %lld drawings (target 40); shown fill behind the music at most %.0f "
+              "ms over %lld looks; UI stall longest %.0f ms, %d over 50 ms (target 50); the "
+              "machine: a bare thread sleeping 5 ms woke up at worst %.0f ms late, %d times over "
+              "50 ms\n",
+              clock.elapsed() / 1000.0, drawMeter.worst, drawMeter.draws, worstBehind, samples,
+              worstStall, stallsOver50, machine.worstLateMs(), machine.timesOver50());
   return 0;
 }

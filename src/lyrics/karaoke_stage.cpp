@@ -68,6 +68,12 @@ void KaraokeStage::onClock(const QString& t) {
     for (KaraokeLabel& label : labels_) label = {};
 }
 
+QString KaraokeStage::shownText(int line) const {
+  const QString& processed = timing_.lines()[size_t(line)].processed;
+  const bool preview = timing_.variant() == KscVariant::Preview;
+  return (preview ? convertToScript(processed, previewScript_) : processed) + kTrailingBlanks;
+}
+
 void KaraokeStage::appear(int line) {
   const KscLine& l = timing_.lines()[line];
   const int slot = slotOf(l);
@@ -75,9 +81,7 @@ void KaraokeStage::appear(int line) {
   const QString measured = l.processed + kTrailingBlanks;
   const int w = metrics.horizontalAdvance(measured) + kBoxPadding;
   const int h = metrics.height() + kBoxPadding;
-  const bool preview = timing_.variant() == KscVariant::Preview;
-  const QString shown =
-      (preview ? convertToScript(l.processed, previewScript_) : l.processed) + kTrailingBlanks;
+  const QString shown = shownText(line);
 
   const QPoint topLeft =
       slot == 0 ? panel_.slotA : QPoint(panel_.width - w - panel_.rightMargin, panel_.slotBTop);

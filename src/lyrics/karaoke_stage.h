@@ -45,6 +45,9 @@ class KaraokeStage {
   // Preview only: the script the user chose ("jianti" / "fanti") for the shown lines.
   void setPreviewScript(const QString& script) { previewScript_ = script; }
 
+  // The text line `line` of the timing is shown with, in both of its labels.
+  QString shownText(int line) const;
+
   // Empties the four labels and stops the wipe.
   void reset();
   // The appear, wipe-start and hide rules for the clock text `t` (mm:ss).

@@ -20,6 +20,7 @@ QString karaokeWindowClockText(long long ms) {
 }
 
 void KaraokePreview::load(const Table& ksc, int row) {
+  prepared_.reset();
   KscReadOptions options;
   options.ticksPerSecond = kKaraokeTicksPerSecond;
   try {
@@ -36,10 +37,20 @@ void KaraokePreview::load(const Table& ksc, int row) {
     labels_[i].setFont(font);
     labels_[i].setColor(i % 2 == 1 ? fill : base);
   }
+  // Every line shows its text twice, in the lyric colour and in the fill colour; both
+  // pictures are drawn ahead in the order the lines come.
+  std::vector<LabelLook> looks;
+  for (int line = 0; line < int(timing_.lines().size()); ++line) {
+    const QString text = stage_.shownText(line);
+    looks.push_back({text, font, base});
+    looks.push_back({text, font, fill});
+  }
+  prepared_ = std::make_unique<PreparedLabels>(std::move(looks));
   reset();
 }
 
 void KaraokePreview::clear() {
+  prepared_.reset();
   timing_.clear();
   reset();
 }
@@ -71,6 +82,10 @@ void KaraokePreview::syncLabels() {
   for (size_t i = 0; i < labels_.size(); ++i) {
     const KaraokeLabel& k = stage_.label(static_cast<KaraokeLabelId>(i));
     OverlayLabel& l = labels_[i];
+    if (k.text != l.text() && prepared_) {
+      if (std::optional<OverlayLabel> drawn = prepared_->find(k.text, l.font(), l.color()))
+        l = *std::move(drawn);
+    }
     l.setText(k.text);
     l.move(k.box.topLeft());
     l.resize(k.box.size());

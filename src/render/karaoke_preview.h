@@ -5,12 +5,14 @@
 // millisecond the music moves is one fill step: the fill stays with the song on any
 // machine, whatever the rate of the window's timer.
 #include <array>
+#include <memory>
 
 #include <QString>
 
 #include "lyrics/karaoke_stage.h"
 #include "lyrics/ksc_reader.h"
 #include "render/overlay_label.h"
+#include "render/prepared_labels.h"
 
 class QPainter;
 
@@ -51,6 +53,9 @@ class KaraokePreview {
   }
   // Draws the visible labels on the 800 × 450 panel in their stacking order.
   void paint(QPainter& painter) const;
+  // The pictures of every line, drawn on a worker thread from the moment the file is read
+  // (tests wait for them); a line whose picture is not ready yet is drawn when it appears.
+  const PreparedLabels* preparedLabels() const { return prepared_.get(); }
 
  private:
   void syncLabels();
@@ -58,6 +63,7 @@ class KaraokePreview {
   KaraokeTiming timing_;
   KaraokeStage stage_{timing_};
   std::array<OverlayLabel, 4> labels_;
+  std::unique_ptr<PreparedLabels> prepared_;
   long long done_ = 0;  // ms already applied
   bool started_ = false;
 };

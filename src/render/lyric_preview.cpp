@@ -29,6 +29,11 @@ void LyricPreview::choose(const Table& lyrics, int row) {
   lyrics_ = std::move(read);
   style_ = LrcStyle::fromRow(lyrics, row);
   colour_ = colourFromValueText(lyrics.cell(row, lyric_col::color_value));
+  font_ = fontAtPoints(style_.fontName, lrcFontSizeOnArea(style_.fontSize, kPreviewAreaSize.width()),
+                       style_.bold, style_.italic, style_.underline);
+  std::vector<LabelLook> looks;
+  for (const auto& line : lyrics_.timedLines()) looks.push_back({line.text, font_, colour_});
+  prepared_ = std::make_unique<PreparedLabels>(std::move(looks));
   chosen_ = true;
   reset();
 }
@@ -45,9 +50,13 @@ bool LyricPreview::update(long long positionMs) {
   if (row < 0 || row == shownRow_) return false;
   shownRow_ = row;
   const QSize area = kPreviewAreaSize;
-  label_.setText(lyrics_.timedLines()[static_cast<size_t>(row)].text);
-  label_.setFont(fontAtPoints(style_.fontName, lrcFontSizeOnArea(style_.fontSize, area.width()),
-                              style_.bold, style_.italic, style_.underline));
+  const QString& text = lyrics_.timedLines()[static_cast<size_t>(row)].text;
+  if (text != label_.text() && prepared_) {
+    if (std::optional<OverlayLabel> drawn = prepared_->find(text, font_, colour_))
+      label_ = *std::move(drawn);
+  }
+  label_.setText(text);
+  label_.setFont(font_);
   label_.setColor(colour_);
   label_.fitToText();
   label_.move(lrcPlacement(area.width(), area.height(), label_.size().width(),

@@ -2,13 +2,17 @@
 // The lyric line of the music and lyric previews: the LRC line of the music's current
 // second on the 679 × 390 preview area, styled and placed as the album places it on its
 // 1920 × 1080 frame and drawn by the same label.
+#include <memory>
+
 #include <QColor>
+#include <QFont>
 #include <QSize>
 #include <QString>
 
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lyric_styles.h"
 #include "render/overlay_label.h"
+#include "render/prepared_labels.h"
 
 class QPainter;
 
@@ -40,12 +44,17 @@ class LyricPreview {
   const OverlayLabel& label() const { return label_; }
   const LrcStyle& style() const { return style_; }
   void paint(QPainter& painter) const { label_.paint(painter); }
+  // The pictures of every line, drawn on a worker thread from the moment the lyric is
+  // chosen; a line whose picture is not ready yet is drawn when it is shown.
+  const PreparedLabels* preparedLabels() const { return prepared_.get(); }
 
  private:
   LrcLyrics lyrics_;
   LrcStyle style_;
   QColor colour_ = Qt::white;
+  QFont font_;
   OverlayLabel label_;
+  std::unique_ptr<PreparedLabels> prepared_;
   bool chosen_ = false;
   int shownRow_ = -1;
 };

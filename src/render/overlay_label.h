@@ -24,6 +24,7 @@ class OverlayLabel {
   void setColor(const QColor& color);
   const QString& text() const { return text_; }
   const QFont& font() const { return font_; }
+  const QColor& color() const { return color_; }
 
   // The box that fits the text in the label's font (outline included).
   QSize textSize() const;

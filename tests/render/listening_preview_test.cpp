@@ -1,4 +1,6 @@
 // The previews' lyric line and karaoke fill, driven by a scripted music clock.
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "lyrics/lyric_styles.h"
@@ -9,6 +11,7 @@
 #include "model/project.h"
 #include "render/karaoke_preview.h"
 #include "render/lyric_preview.h"
+#include "render/prepared_labels.h"
 #include "support/fixtures.h"
 
 namespace solvane {
@@ -211,6 +214,90 @@ TEST_F(KaraokePreviewTest, GoingBackStartsTheSongAfresh) {
   fresh.load(project.suiListView_ksc, 0);
   fresh.update(2'500);
   EXPECT_EQ(again, fresh.label(KaraokeLabelId::A2).size().width());
+}
+
+// A label drawn on the spot, to compare prepared pictures with.
+QImage drawnNow(const LabelLook& look) {
+  OverlayLabel label;
+  label.setFont(look.font);
+  label.setColor(look.color);
+  label.setText(look.text);
+  return label.picture();
+}
+
+// The same text drawn on another thread: Qt rasterises small glyphs there by another road,
+// which moves a few edge pixels by a few levels.
+testing::AssertionResult looksTheSame(const QImage& a, const QImage& b) {
+  if (a.size() != b.size())
+    return testing::AssertionFailure() << "sizes differ: " << a.width() << "x" << a.height()
+                                       << " and " << b.width() << "x" << b.height();
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                    qAlpha(p) - qAlpha(q)})
+        if (std::abs(d) > 8)
+          return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs by " << d;
+    }
+  return testing::AssertionSuccess();
+}
+
+TEST(PreparedLabelsTest, PicturesDrawnAheadAreTheLabelsOwnAndOnlyForTheLooksAskedFor) {
+  const QFont big = fontAtPoints("微软雅黑", 40, true);
+  const std::vector<LabelLook> looks = {{"第一行歌词     ", big, Qt::white},
+                                        {"第一行歌词     ", big, QColor(255, 128, 0)},
+                                        {"second line", fontAtPoints("宋体", 18), Qt::yellow}};
+  PreparedLabels prepared(looks);
+  prepared.waitUntilDrawn();
+  for (const LabelLook& look : looks) {
+    const std::optional<OverlayLabel> found = prepared.find(look.text, look.font, look.color);
+    ASSERT_TRUE(found) << look.text.toStdString();
+    EXPECT_TRUE(looksTheSame(found->picture(), drawnNow(look))) << look.text.toStdString();
+  }
+  EXPECT_FALSE(prepared.find("第一行歌词     ", big, Qt::red)) << "another colour";
+  EXPECT_FALSE(prepared.find("第一行歌词     ", fontAtPoints("微软雅黑", 41, true), Qt::white));
+  EXPECT_FALSE(prepared.find("never asked", big, Qt::white));
+}
+
+TEST(PreparedLabelsTest, LeavingWhileTheWorkerDrawsStopsItPromptly) {
+  std::vector<LabelLook> looks;
+  for (int i = 0; i < 2000; ++i)
+    looks.push_back({QString("第%1行歌词").arg(i), fontAtPoints("微软雅黑", 60), Qt::white});
+  const auto start = std::chrono::steady_clock::now();
+  { PreparedLabels prepared(looks); }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+      << "2000 lines take about a minute to draw";
+}
+
+TEST_F(KaraokePreviewTest, ShownLinesUseThePicturesDrawnAheadInTheirColours) {
+  ASSERT_NE(preview.preparedLabels(), nullptr);
+  preview.preparedLabels()->waitUntilDrawn();
+  preview.update(2'500);  // line 1 wiping in slot A, line 2 not yet shown
+  const OverlayLabel& base = label(KaraokeLabelId::A1);
+  const OverlayLabel& fill = label(KaraokeLabelId::A2);
+  const std::optional<OverlayLabel> ahead =
+      preview.preparedLabels()->find(base.text(), base.font(), base.color());
+  ASSERT_TRUE(ahead);
+  EXPECT_EQ(base.picture().cacheKey(), ahead->picture().cacheKey())
+      << "the line's appearance copies the picture instead of drawing it";
+  EXPECT_NE(base.color(), fill.color());
+  EXPECT_TRUE(looksTheSame(fill.picture(), drawnNow({fill.text(), fill.font(), fill.color()})));
+  EXPECT_TRUE(looksTheSame(base.picture(), drawnNow({base.text(), base.font(), base.color()})));
+}
+
+TEST_F(LyricPreviewTest, ShownLinesUseThePicturesDrawnAhead) {
+  addLyricRow(project, path);
+  preview.choose(project.ListView_daoru_LRC, 0);
+  ASSERT_NE(preview.preparedLabels(), nullptr);
+  preview.preparedLabels()->waitUntilDrawn();
+  preview.update(2'400);
+  const OverlayLabel& label = preview.label();
+  ASSERT_EQ(label.text(), "second line");
+  const std::optional<OverlayLabel> ahead =
+      preview.preparedLabels()->find(label.text(), label.font(), label.color());
+  ASSERT_TRUE(ahead);
+  EXPECT_EQ(label.picture().cacheKey(), ahead->picture().cacheKey());
+  EXPECT_TRUE(looksTheSame(label.picture(), drawnNow({label.text(), label.font(), label.color()})));
 }
 
 }  // namespace

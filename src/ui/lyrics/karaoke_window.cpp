@@ -42,6 +42,9 @@ class KaraokePanelView : public QWidget {
       : QWidget(parent), preview_(preview) {
     setFixedSize(KaraokePanel::preview().width, KaraokePanel::preview().height);
     setObjectName(QStringLiteral("KaraokePanel"));
+    // The panel paints every pixel itself, up to 200 times a second while the fill moves:
+    // nothing below it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
  protected:

@@ -30,6 +30,7 @@ class LyricArea : public QWidget {
   LyricArea(const LyricPreview& preview, QWidget* parent) : QWidget(parent), preview_(preview) {
     setFixedSize(kPreviewAreaSize);
     setObjectName(QStringLiteral("LyricArea"));
+    setAttribute(Qt::WA_OpaquePaintEvent);  // it paints every pixel itself
   }
 
  protected:
