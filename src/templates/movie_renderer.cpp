@@ -231,9 +231,18 @@ void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
         }
         if (l.zoom.isConstant() && l.panX.isConstant() && l.panY.isConstant()) {
           // One picture holds shadow, border and photograph: a frame then places it once.
-          const QRectF shadowArea = it.shadow.isNull()
-                                        ? card
-                                        : it.shadowRect.translated(l.shadow.offset).united(card);
+          QRectF shadowArea = it.shadow.isNull()
+                                  ? card
+                                  : it.shadowRect.translated(l.shadow.offset).united(card);
+          if (l.picture == 0) {
+            // The photograph starts on a whole pixel of the sprite, so the opening picture
+            // is placed pixel for pixel as the previous movie left it, shadow or border
+            // around it or not.
+            shadowArea.setLeft(it.content.left() -
+                               std::ceil((it.content.left() - shadowArea.left()) * d - 1e-6) / d);
+            shadowArea.setTop(it.content.top() -
+                              std::ceil((it.content.top() - shadowArea.top()) * d - 1e-6) / d);
+          }
           SpriteCanvas c(shadowArea, d);
           const QSize photoPx(std::max(1, int(std::lround(it.content.width() * d))),
                               std::max(1, int(std::lround(it.content.height() * d))));
@@ -531,6 +540,16 @@ bool MovieRenderer::coversCanvas(const Item& it, int frame) const {
       !it.opaque || !l.drawnAt(frame))
     return false;
   if (it.content != QRectF(0, 0, kCanvasWidth, kCanvasHeight) || l.radius > 0) return false;
+  if (it.mode == Mode::Sprite) {
+    // Only a sprite placed pixel for pixel paints the edge pixels of the frame opaquely;
+    // otherwise they would keep what the target held before.
+    const QRectF placed = hostScale_.mapRect(it.spriteRect);
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(placed.left()) || !whole(placed.top()) ||
+        std::lround(placed.width()) != it.sprite.width() ||
+        std::lround(placed.height()) != it.sprite.height())
+      return false;
+  }
   if (l.mask.kind != MaskKind::None && !(l.mask.invert && l.mask.progress.at(frame) <= 0))
     return false;
   if (l.parallax > 0 && !movie_.camera.view(frame, l.parallax).isIdentity()) return false;

@@ -1,0 +1,91 @@
+// A host paints frame after frame into the same few pictures. A frame is a function of the
+// movie, its pictures and the frame number alone: nothing of what a picture held before may
+// show through, not even at the edges where the opening picture meets the frame's border.
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+#include "support/player_fixtures.h"
+#include "templates/bar_list.h"
+#include "templates/ini_reader.h"
+#include "templates/package.h"
+#include "templates/template_player.h"
+
+namespace solvane {
+namespace {
+
+const QString kLibrary = QStringLiteral(SOLVANE_BIN_DIR "/smxcwjj");
+
+// A photograph with detail everywhere, so a part left from an earlier frame shows.
+void writeDetailedPhoto(const std::filesystem::path& path, QSize size, int seed) {
+  QImage img(size, QImage::Format_RGB32);
+  QPainter p(&img);
+  QLinearGradient g(0, 0, size.width(), size.height());
+  g.setColorAt(0, QColor::fromHsv(seed * 53 % 360, 200, 240));
+  g.setColorAt(1, QColor::fromHsv((seed * 53 + 150) % 360, 220, 90));
+  p.fillRect(img.rect(), g);
+  p.setPen(QPen(Qt::white, 3));
+  for (int x = 0; x < size.width(); x += 23) p.drawLine(x, 0, size.width() - x, size.height());
+  p.end();
+  ASSERT_TRUE(img.save(QString::fromStdString(path.string()), "JPEG", 90));
+}
+
+// The first pixel where two frames differ, for the failure message.
+std::string firstDifference(const QImage& a, const QImage& b) {
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + QString::number(a.pixel(x, y), 16).toStdString() + " against " + QString::number(b.pixel(x, y), 16).toStdString();
+  return "no difference";
+}
+
+class ReusedTargets : public testing::Test {
+ protected:
+  // Stages shipped template `name` with detailed photographs and loads it at `size`.
+  void load(const QString& name, QSize size) {
+    const QString ini = dir.qpath() + "/p.ini";
+    unpack_package(kLibrary + "/wj_0_or_2/wjj_02/" + name, dir.qpath() + "/mid.rar", ini);
+    const IniFile p = IniFile::load(ini);
+    const QStringList widths = split_bar_list(p.value("1", "xpkd"));
+    const QStringList heights = split_bar_list(p.value("1", "xpgd"));
+    for (int k = 1; k <= widths.size(); ++k) {
+      const int w = widths[k - 1].toInt(), h = heights[k - 1].toInt();
+      writeDetailedPhoto(stage.slotPicture(k), {w ? w / 3 : 640, h ? h / 3 : 360}, k);
+    }
+    unpack_package(kLibrary + "/wj_0_or_2/wjj_01/" + name, dir.qpath() + "/mid.rar",
+                   stage.moviePath);
+    player.setSize(size);
+    player.setMovie(stage.moviePath);
+  }
+
+  test::ScratchDir dir;
+  test::StagedMovie stage = test::stageMovie(dir.path(), "");
+  TemplatePlayer player;
+};
+
+TEST_F(ReusedTargets, EveryShippedTemplatePaintsTheSameFrameIntoAReusedPicture) {
+  writeDetailedPhoto(stage.openingPicture, {640, 360}, 99);
+  const QStringList names =
+      QDir(kLibrary + "/wj_0_or_2/wjj_02").entryList({"*.rar"}, QDir::Files, QDir::Name);
+  ASSERT_GE(names.size(), 40) << "library not built under " << kLibrary.toStdString();
+  const QSize size(320, 180);
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    load(name, size);
+    // Two pictures in turn, as a host with a queue paints: each holds the frame before last.
+    QImage targets[2] = {QImage(size, QImage::Format_RGB32), QImage(size, QImage::Format_RGB32)};
+    for (int f = 0; f < player.TotalFrames(); f += 2) {
+      player.setFrameNum(f);
+      QImage& target = targets[f / 2 % 2];
+      player.paint(target);
+      const QImage fresh = player.grab();
+      ASSERT_TRUE(target == fresh) << "frame " << f << ": " << firstDifference(target, fresh);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace solvane
