@@ -37,6 +37,13 @@ struct PreparedLabels::Shared {
 };
 
 PreparedLabels::PreparedLabels(std::vector<LabelLook> looks) : shared_(std::make_unique<Shared>()) {
+  // The worker gets fonts of its own: copies would share their font data, and with it the
+  // font engines Qt keeps per thread, with the labels the window draws at the same time.
+  for (LabelLook& look : looks) {
+    QFont own;
+    own.fromString(look.font.toString());
+    look.font = own;
+  }
   shared_->looks = std::move(looks);
   worker_ = std::jthread([s = shared_.get()] { s->drawAll(); });
 }
