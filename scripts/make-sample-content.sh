@@ -6,6 +6,7 @@
 #                            an English translation under them
 #   <songs>/sample-karaoke.lrc  karaoke lines for the same song as a word-timed LRC (GBK):
 #                            a <mm:ss.xx> tag before every word, filled word by word
+#   <songs>/sample.ksc       the same karaoke lines as a KSC file (GBK), for the karaoke window
 # Usage: make-sample-content.sh PHOTO_DIR SONG_DIR [SECONDS]
 # The song folder is normally build/bin/yinyuegeci, where the import dialogs look for it.
 # Re-running is cheap: files that exist are kept.
@@ -92,5 +93,22 @@ LRC
   mv "$songs/sample-karaoke.lrc.part" "$songs/sample-karaoke.lrc"
 fi
 
+if [[ ! -s "$songs/sample.ksc" ]]; then
+  # The same karaoke lines as a KSC file (GBK), the kind the karaoke window imports and
+  # offers first: one unit a character, its duration in milliseconds.
+  sed 's/$/\r/' <<'KSC' | iconv -f UTF-8 -t GBK >"$songs/sample.ksc.part"
+karaoke.add('00:02.000', '00:04.800', '冰冻泡泡的旋律', '350,350,300,400,300,400,700');
+karaoke.add('00:06.000', '00:07.600', '响起', '700,900');
+karaoke.add('00:10.300', '00:12.700', '彩色的泡泡', '450,350,300,500,800');
+karaoke.add('00:14.000', '00:15.800', '飞上天', '500,500,800');
+karaoke.add('00:18.000', '00:20.400', '泡泡排成行', '400,400,500,500,600');
+karaoke.add('00:22.000', '00:23.800', '闪光', '800,1000');
+karaoke.add('00:26.000', '00:29.200', '跟着节拍向前走', '400,400,400,500,400,400,700');
+karaoke.add('00:30.000', '00:31.800', '回忆', '800,1000');
+karaoke.add('00:34.000', '00:36.800', '谢谢观看', '600,600,600,1000');
+KSC
+  mv "$songs/sample.ksc.part" "$songs/sample.ksc"
+fi
+
 echo "sample photographs: $photos ($(ls "$photos"/*.jpg | wc -l) files)"
-echo "sample song:        $songs/sample.mp3, $songs/sample.lrc, $songs/sample-karaoke.lrc"
+echo "sample song:        $songs/sample.mp3, $songs/sample.lrc, $songs/sample-karaoke.lrc, $songs/sample.ksc"
