@@ -1,18 +1,19 @@
 // The karaoke window in step with its song: a generated 60-second MP3 and a KSC file of 30
 // two-second lines play in a real "卡拉OK设置" window through Qt Multimedia (GStreamer).
-// It prints how far the fill stands behind the music's position each time the panel is
-// drawn (target: never more than 40 ms, one album frame), how far behind the shown fill is
-// at any moment, looked at by a 5 ms timer on the user-interface thread (which adds the
-// time between two drawings), and how late that timer fires (the longest stall, target under
-// 50 ms). Beside them, in the same run, a bare thread that only sleeps 5 ms at a time
-// measures how late this machine wakes anything up: a stall of the window no longer than
-// that is the machine's, not the window's.
+// A 5 ms timer on the user-interface thread looks at how far the shown fill stands behind
+// the music's position (target: never more than 40 ms, one album frame) and records how late
+// it fires itself (the longest stall, target under 50 ms). Beside them, in the same run, a
+// bare thread that only sleeps 5 ms at a time measures how late this machine wakes anything
+// up; a stall of the window while that thread was held up as well is the machine's.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 #include "lyrics/lyric_styles.h"
 #include "lyrics/playback.h"
@@ -59,6 +59,13 @@ class BareSleeper {
   }
   double worstLateMs() const { return worst_; }
   int timesOver50() const { return over50_; }
+  // Whether the thread also woke up more than 20 ms late at some moment in [fromMs, toMs]
+  // of the monotonic clock: then the machine held everything up, not the window.
+  bool heldUpDuring(double fromMs, double toMs) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(heldUp_.begin(), heldUp_.end(),
+                       [&](const auto& h) { return h.first < toMs && h.second > fromMs; });
+  }
 
  private:
   void run() {
@@ -77,6 +84,11 @@ class BareSleeper {
                           double(now.tv_nsec - next.tv_nsec) / 1e6;
       worst_ = std::max(worst_.load(), late);
       if (late > 50) ++over50_;
+      if (late > 20) {
+        const double due = double(next.tv_sec) * 1e3 + double(next.tv_nsec) / 1e6;
+        std::lock_guard lock(mutex_);
+        heldUp_.emplace_back(due, due + late);
+      }
       if (late > 5) next = now;  // start afresh after a long sleep, as a timer does
     }
   }
@@ -84,26 +96,9 @@ class BareSleeper {
   std::atomic<bool> stop_ = false;
   std::atomic<double> worst_ = 0;
   std::atomic<int> over50_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<std::pair<double, double>> heldUp_;  // monotonic ms, due and woken
   std::thread thread_;
-};
-
-// Looks at the fill each time the panel is drawn.
-class DrawMeter : public QObject {
- public:
-  explicit DrawMeter(const ui::KaraokeWindow& window) : window_(window) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && window_.clockRunning()) {
-      const long long behind = window_.playback().positionMs() - window_.preview().appliedMs();
-      worst = std::max(worst, behind);
-      ++draws;
-    }
-    return false;
-  }
-  long long worst = 0;
-  long long draws = 0;
-
- private:
-  const ui::KaraokeWindow& window_;
 };
 
 }  // namespace
@@ -139,10 +134,9 @@ int main(int argc, char** argv) {
   appendKaraokeRow(session.project.suiListView_ksc, ksc.fileName());
   ui::KaraokeWindow window(session);
   window.show();
-  DrawMeter drawMeter(window);
-  window.findChild<QWidget*>(QStringLiteral("KaraokePanel"))->installEventFilter(&drawMeter);
   BareSleeper machine;
   int stallsOver50 = 0;
+  std::vector<std::pair<double, double>> stalls;  // monotonic ms, over 50 ms
   window.chooseLyric(0);
   window.musicList()->setCurrentRow(0);
   window.playCommand();
@@ -160,6 +154,8 @@ int main(int argc, char** argv) {
     if (late > 50) {
       std::printf("  stall of %.0f ms at %.2f s\n", late, now / 1000.0);
       ++stallsOver50;
+      const double end = double(clock.msecsSinceReference());
+      stalls.emplace_back(end - late - 5, end);
     }
     worstStall = std::max(worstStall, late);
     last = now;
@@ -178,12 +174,19 @@ int main(int argc, char** argv) {
   done.start(100);
   app.exec();
   machine.stop();
-  std::printf("Karaoke window, 60-second song, %.1f s: fill behind the music when drawn at most "
-              "%lld ms over %lld drawings (target 40); shown fill behind the music at most %.0f "
-              "ms over %lld looks; UI stall longest %.0f ms, %d over 50 ms (target 50); the "
-              "machine: a bare thread sleeping 5 ms woke up at worst %.0f ms late, %d times over "
-              "50 ms\n",
-              clock.elapsed() / 1000.0, drawMeter.worst, drawMeter.draws, worstBehind, samples,
-              worstStall, stallsOver50, machine.worstLateMs(), machine.timesOver50());
+  double ownWorst = 0;
+  int own = 0;
+  for (const auto& [from, to] : stalls)
+    if (!machine.heldUpDuring(from, to)) {
+      ++own;
+      ownWorst = std::max(ownWorst, to - from - 5);
+    }
+  std::printf("Karaoke window, 60-second song, %.1f s: shown fill behind the music at most %.0f "
+              "ms over %lld looks (target 40); UI stall longest %.0f ms, %d over 50 ms (target 50), of "
+              "them %d while the machine held nothing else up (longest %.0f ms); the machine: a "
+              "bare thread sleeping 5 ms woke up at worst %.0f ms late, %d times over 50 ms\n",
+              clock.elapsed() / 1000.0, worstBehind, samples,
+              worstStall, stallsOver50, own, ownWorst, machine.worstLateMs(),
+              machine.timesOver50());
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QWidget>
 
 #include "lyrics/playback.h"
 #include "model/columns.h"
@@ -120,6 +121,28 @@ TEST_F(KaraokeWindowTest, PauseHoldsTheSongAndItsFillPlayGoesOnStopStartsAgain) 
   w.tick();
   EXPECT_FALSE(w.clockRunning()) << "the end of the song ends the preview";
   EXPECT_TRUE(w.button("设置歌词")->isEnabled());
+}
+
+TEST_F(KaraokeWindowTest, ThePanelDrawsTheFillOfTheMusicsPositionWhenItIsDrawn) {
+  addSong();
+  KaraokeWindow w(*session);
+  importInto(w, {kscFile()});
+  w.chooseLyric(0);
+  w.musicList()->setCurrentRow(0);
+  w.button("播放")->click();
+  playback->advance(2'100);
+  w.tick();
+  const int looked = w.preview().label(KaraokeLabelId::A2).size().width();
+  playback->advance(600);  // the music moves on before the clock looks again
+  QWidget* panel = w.findChild<QWidget*>("KaraokePanel");
+  ASSERT_NE(panel, nullptr);
+  panel->grab();
+  EXPECT_EQ(w.preview().appliedMs(), 2'700) << "a drawing looks at the music first";
+  EXPECT_GT(w.preview().label(KaraokeLabelId::A2).size().width(), looked);
+  w.button("暂停")->click();
+  playback->advance(1'000);
+  panel->grab();
+  EXPECT_EQ(w.preview().appliedMs(), 2'700) << "a paused song holds its fill";
 }
 
 TEST_F(KaraokeWindowTest, TheStyleWindowWritesTheRowAndClearsThePreview) {

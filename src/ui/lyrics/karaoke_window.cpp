@@ -1,6 +1,7 @@
 #include "ui/lyrics/karaoke_window.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,8 +39,9 @@ const QString kNoneChosen = QStringLiteral("没有选中卡拉OK歌词文件！"
 
 class KaraokePanelView : public QWidget {
  public:
-  KaraokePanelView(const KaraokePreview& preview, QWidget* parent)
-      : QWidget(parent), preview_(preview) {
+  // `catchUp` brings the preview to the music's position just before each drawing.
+  KaraokePanelView(const KaraokePreview& preview, std::function<void()> catchUp, QWidget* parent)
+      : QWidget(parent), preview_(preview), catchUp_(std::move(catchUp)) {
     setFixedSize(KaraokePanel::preview().width, KaraokePanel::preview().height);
     setObjectName(QStringLiteral("KaraokePanel"));
     // The panel paints every pixel itself, up to 200 times a second while the fill moves:
@@ -49,6 +51,8 @@ class KaraokePanelView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // The music has moved on since the clock last looked: the fill drawn is the fill of now.
+    catchUp_();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     preview_.paint(painter);
@@ -56,6 +60,7 @@ class KaraokePanelView : public QWidget {
 
  private:
   const KaraokePreview& preview_;
+  std::function<void()> catchUp_;
 };
 
 // The pairing view: music row i beside karaoke row i.
@@ -105,7 +110,13 @@ KaraokeWindow::KaraokeWindow(Session& session, QWidget* parent)
   lyricEcho_ = new QLineEdit(this);
   musicEcho_->setReadOnly(true);
   lyricEcho_->setReadOnly(true);
-  panel_ = new KaraokePanelView(preview_, this);
+  panel_ = new KaraokePanelView(
+      preview_,
+      [this] {
+        if (clock_->isActive() && playback_->error().isEmpty())
+          preview_.update(playback_->positionMs());
+      },
+      this);
   current_ = new QLabel(QStringLiteral("00:00:00"), this);
   total_ = new QLabel(QStringLiteral("00:00:00"), this);
   clock_ = new QTimer(this);
