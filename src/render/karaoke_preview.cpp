@@ -82,11 +82,7 @@ void KaraokePreview::syncLabels() {
   for (size_t i = 0; i < labels_.size(); ++i) {
     const KaraokeLabel& k = stage_.label(static_cast<KaraokeLabelId>(i));
     OverlayLabel& l = labels_[i];
-    if (k.text != l.text() && prepared_) {
-      if (std::optional<OverlayLabel> drawn = prepared_->find(k.text, l.font(), l.color()))
-        l = *std::move(drawn);
-    }
-    l.setText(k.text);
+    PreparedLabels::setText(l, k.text, prepared_.get());
     l.move(k.box.topLeft());
     l.resize(k.box.size());
     l.setVisible(k.visible);

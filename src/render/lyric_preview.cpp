@@ -50,14 +50,10 @@ bool LyricPreview::update(long long positionMs) {
   if (row < 0 || row == shownRow_) return false;
   shownRow_ = row;
   const QSize area = kPreviewAreaSize;
-  const QString& text = lyrics_.timedLines()[static_cast<size_t>(row)].text;
-  if (text != label_.text() && prepared_) {
-    if (std::optional<OverlayLabel> drawn = prepared_->find(text, font_, colour_))
-      label_ = *std::move(drawn);
-  }
-  label_.setText(text);
   label_.setFont(font_);
   label_.setColor(colour_);
+  PreparedLabels::setText(label_, lyrics_.timedLines()[static_cast<size_t>(row)].text,
+                          prepared_.get());
   label_.fitToText();
   label_.move(lrcPlacement(area.width(), area.height(), label_.size().width(),
                            label_.size().height(), style_.hAlign, style_.vAlign));

@@ -9,8 +9,8 @@ namespace solvane {
 
 struct PreparedLabels::Shared {
   std::vector<LabelLook> looks;
-  mutable std::mutex mutex;
-  mutable std::condition_variable finishedDrawing;
+  std::mutex mutex;
+  std::condition_variable finishedDrawing;
   std::vector<OverlayLabel> drawn;  // the labels of looks[0 .. drawn.size()), in order
   bool finished = false;
   std::atomic<bool> stopping = false;
@@ -64,6 +64,15 @@ std::optional<OverlayLabel> PreparedLabels::find(const QString& text, const QFon
 void PreparedLabels::waitUntilDrawn() const {
   std::unique_lock lock(shared_->mutex);
   shared_->finishedDrawing.wait(lock, [&] { return shared_->finished; });
+}
+
+void PreparedLabels::setText(OverlayLabel& label, const QString& text,
+                             const PreparedLabels* ahead) {
+  if (ahead && text != label.text()) {
+    if (std::optional<OverlayLabel> drawn = ahead->find(text, label.font(), label.color()))
+      label = *std::move(drawn);
+  }
+  label.setText(text);
 }
 
 }  // namespace solvane

@@ -39,6 +39,11 @@ class PreparedLabels {
   // Waits until every picture is drawn (tests and tools).
   void waitUntilDrawn() const;
 
+  // Gives `label` the text `text`: when it changes and a picture of it is drawn here in the
+  // label's font and colour, the label becomes a copy of that one, so nothing is drawn now.
+  // The caller places the label afterwards. `ahead` may be null.
+  static void setText(OverlayLabel& label, const QString& text, const PreparedLabels* ahead);
+
  private:
   struct Shared;
   std::unique_ptr<Shared> shared_;
