@@ -2,14 +2,17 @@
 // two-second lines play in a real "卡拉OK设置" window through Qt Multimedia (GStreamer).
 // A 5 ms timer on the user-interface thread looks at how far the shown fill stands behind
 // the music's position (target: never more than 40 ms, one album frame) and records how late
-// it fires itself (the longest stall, target under 50 ms). Beside them, in the same run, a
-// bare thread that only sleeps 5 ms at a time measures how late this machine wakes anything
-// up; a stall of the window while that thread was held up as well is the machine's.
+// it fires itself (the longest stall, target under 50 ms).
+//
+// A virtual machine's host may stop a virtual processor for 50 to 150 ms at a time, whatever
+// runs on it. So the run also shows whose a stall is: every event the thread handles is timed
+// (a stall whose events were all short is the thread waiting to be woken), and a probe thread
+// with the window's own rhythm (woken every 5 ms to fill an 800 x 450 picture, as the panel
+// does) shows how long this machine stalls a thread that does nothing else.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -18,7 +21,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,27 +53,66 @@ class NoQuestions : public ui::UserQuestions {
   int showWindow(QDialog&) override { return 0; }
 };
 
-// Sleeps 5 ms at a time until told to stop and keeps the latest wake-up it saw.
-class BareSleeper {
+// Times every event the user-interface thread handles, outermost deliveries only: the
+// window's own work, one event at a time.
+class TimedApplication : public QApplication {
  public:
-  BareSleeper() : thread_([this] { run(); }) {}
-  ~BareSleeper() { stop(); }
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (depth_++ > 0) return finish(QApplication::notify(receiver, event));
+    QElapsedTimer timer;
+    timer.start();
+    const bool handled = QApplication::notify(receiver, event);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    durations_.push_back(ms);
+    longestSinceLook_ = std::max(longestSinceLook_, ms);
+    return finish(handled);
+  }
+
+  // The longest event since the last call.
+  double takeLongestSinceLook() { return std::exchange(longestSinceLook_, 0.0); }
+  std::vector<double> durations() const { return durations_; }
+
+ private:
+  bool finish(bool handled) {
+    --depth_;
+    return handled;
+  }
+
+  int depth_ = 0;
+  double longestSinceLook_ = 0;
+  std::vector<double> durations_;
+};
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+// A thread with the karaoke panel's rhythm and nothing else: woken every 5 ms, it fills an
+// 800 x 450 picture. Its stalls (woken late, or a fill taking longer than usual) are the
+// machine's alone.
+class RhythmProbe {
+ public:
+  RhythmProbe() : thread_([this] { run(); }) {}
+  ~RhythmProbe() { stop(); }
   void stop() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  double worstLateMs() const { return worst_; }
-  int timesOver50() const { return over50_; }
-  // Whether the thread also woke up more than 20 ms late at some moment in [fromMs, toMs]
-  // of the monotonic clock: then the machine held everything up, not the window.
-  bool heldUpDuring(double fromMs, double toMs) const {
-    std::lock_guard lock(mutex_);
-    return std::any_of(heldUp_.begin(), heldUp_.end(),
-                       [&](const auto& h) { return h.first < toMs && h.second > fromMs; });
-  }
+  double worstStallMs() const { return worstStall_; }
+  int stallsOver50() const { return over50_; }
+  std::vector<double> fills() const { return fills_; }
 
  private:
+  static double ms(const timespec& a, const timespec& b) {
+    return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+  }
+
   void run() {
+    QImage panel(800, 450, QImage::Format_RGB32);
     timespec next{};
     clock_gettime(CLOCK_MONOTONIC, &next);
     while (!stop_) {
@@ -78,26 +122,22 @@ class BareSleeper {
         ++next.tv_sec;
       }
       clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      const double late = double(now.tv_sec - next.tv_sec) * 1e3 +
-                          double(now.tv_nsec - next.tv_nsec) / 1e6;
-      worst_ = std::max(worst_.load(), late);
-      if (late > 50) ++over50_;
-      if (late > 20) {
-        const double due = double(next.tv_sec) * 1e3 + double(next.tv_nsec) / 1e6;
-        std::lock_guard lock(mutex_);
-        heldUp_.emplace_back(due, due + late);
-      }
-      if (late > 5) next = now;  // start afresh after a long sleep, as a timer does
+      timespec woken{}, filled{};
+      clock_gettime(CLOCK_MONOTONIC, &woken);
+      QPainter(&panel).fillRect(panel.rect(), Qt::black);
+      clock_gettime(CLOCK_MONOTONIC, &filled);
+      const double stall = ms(next, filled);  // from when it was due until its work was done
+      fills_.push_back(ms(woken, filled));
+      worstStall_ = std::max(worstStall_.load(), stall);
+      if (stall > 50) ++over50_;
+      if (stall > 5) next = filled;  // start afresh after a long stall, as a timer does
     }
   }
 
   std::atomic<bool> stop_ = false;
-  std::atomic<double> worst_ = 0;
+  std::atomic<double> worstStall_ = 0;
   std::atomic<int> over50_ = 0;
-  mutable std::mutex mutex_;
-  std::vector<std::pair<double, double>> heldUp_;  // monotonic ms, due and woken
+  std::vector<double> fills_;  // read after stop()
   std::thread thread_;
 };
 
@@ -107,7 +147,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   loadFontAliases();
   qputenv("QT_MEDIA_BACKEND", "gstreamer");
-  QApplication app(argc, argv);
+  TimedApplication app(argc, argv);
   QTemporaryDir dir;
   const QString mp3 = dir.filePath("song.mp3");
   if (QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
@@ -134,36 +174,46 @@ int main(int argc, char** argv) {
   appendKaraokeRow(session.project.suiListView_ksc, ksc.fileName());
   ui::KaraokeWindow window(session);
   window.show();
-  BareSleeper machine;
-  int stallsOver50 = 0;
-  std::vector<std::pair<double, double>> stalls;  // monotonic ms, over 50 ms
   window.chooseLyric(0);
   window.musicList()->setCurrentRow(0);
   window.playCommand();
 
-  double worstBehind = 0, worstStall = 0;
+  RhythmProbe probe;
+  double worstBehind = 0, worstStall = 0, worstBehindUnheld = 0;
+  int stallsOver50 = 0, stallsWaiting = 0;
   long long samples = 0;
   QElapsedTimer clock;
   clock.start();
   qint64 last = clock.elapsed();
+  qint64 lastWait = -1'000'000;  // when the thread last waited 20 ms or more to be woken
+  app.takeLongestSinceLook();
   QTimer meter;
   meter.setInterval(5);
   QObject::connect(&meter, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
     const double late = double(now - last - 5);
+    // Events are handled one after another, so what a stall holds beyond its longest event
+    // (and the sub-millisecond rest) is the thread waiting to be woken.
+    const double longestEvent = app.takeLongestSinceLook();
+    const bool waiting = late - longestEvent >= 20;
+    if (waiting) lastWait = now;
     if (late > 50) {
-      std::printf("  stall of %.0f ms at %.2f s\n", late, now / 1000.0);
+      std::printf("  stall of %.0f ms at %.2f s, its longest event %.1f ms\n", late, now / 1000.0,
+                  longestEvent);
       ++stallsOver50;
-      const double end = double(clock.msecsSinceReference());
-      stalls.emplace_back(end - late - 5, end);
+      if (longestEvent < 10) ++stallsWaiting;
     }
     worstStall = std::max(worstStall, late);
     last = now;
     if (!window.clockRunning()) return;
     const long long at = window.playback().positionMs();
     const long long behind = at - window.preview().appliedMs();
-    if (behind > 40) std::printf("  fill %lld ms behind at music %.2f s\n", behind, at / 1000.0);
+    const bool afterWait = now - lastWait < 100;
+    if (behind > 40)
+      std::printf("  fill %lld ms behind at music %.2f s%s\n", behind, at / 1000.0,
+                  afterWait ? " (just after the thread waited to be woken)" : "");
     worstBehind = std::max(worstBehind, double(behind));
+    if (!afterWait) worstBehindUnheld = std::max(worstBehindUnheld, double(behind));
     ++samples;
   });
   meter.start();
@@ -173,20 +223,21 @@ int main(int argc, char** argv) {
   });
   done.start(100);
   app.exec();
-  machine.stop();
-  double ownWorst = 0;
-  int own = 0;
-  for (const auto& [from, to] : stalls)
-    if (!machine.heldUpDuring(from, to)) {
-      ++own;
-      ownWorst = std::max(ownWorst, to - from - 5);
-    }
-  std::printf("Karaoke window, 60-second song, %.1f s: shown fill behind the music at most %.0f "
-              "ms over %lld looks (target 40); UI stall longest %.0f ms, %d over 50 ms (target 50), of "
-              "them %d while the machine held nothing else up (longest %.0f ms); the machine: a "
-              "bare thread sleeping 5 ms woke up at worst %.0f ms late, %d times over 50 ms\n",
-              clock.elapsed() / 1000.0, worstBehind, samples,
-              worstStall, stallsOver50, own, ownWorst, machine.worstLateMs(),
-              machine.timesOver50());
+  probe.stop();
+  const std::vector<double> events = app.durations(), fills = probe.fills();
+  std::printf("Karaoke window, 60-second song, %.1f s, %lld looks: shown fill behind the music at "
+              "most %.0f ms, and %.0f ms apart from looks just after the thread waited to be "
+              "woken (target 40)\n",
+              clock.elapsed() / 1000.0, samples, worstBehind, worstBehindUnheld);
+  std::printf("UI stall longest %.0f ms (target 50), %d over 50 ms, %d of them with every event "
+              "under 10 ms (the thread waiting to be woken); events handled: %zu, median %.2f ms, "
+              "99th percentile %.2f ms, 99.9th %.2f ms, longest %.1f ms\n",
+              worstStall, stallsOver50, stallsWaiting, events.size(), percentile(events, 0.5),
+              percentile(events, 0.99), percentile(events, 0.999), percentile(events, 1.0));
+  std::printf("The machine: a thread with the panel's rhythm and nothing else (woken every 5 ms to "
+              "fill 800 x 450) stalled at worst %.0f ms, %d times over 50 ms; its fills: median "
+              "%.2f ms, 99.9th percentile %.2f ms, longest %.1f ms\n",
+              probe.worstStallMs(), probe.stallsOver50(), percentile(fills, 0.5),
+              percentile(fills, 0.999), percentile(fills, 1.0));
   return 0;
 }
