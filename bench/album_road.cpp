@@ -139,9 +139,11 @@ int runRoad(const QString& data, int photos, bool followMusic, const QString& ki
 
 // The converter set up as the album road sets it up for a DVD PAL album, encoding `frames`
 // entries whose pictures `nextPicture` hands over one by one (in memory, like the road).
-// Returns the seconds of convert() less the seconds `paused` reports.
+// Returns the seconds of convert() less the seconds `paused` reports; `cpu` receives the CPU
+// seconds of all threads over convert() less the `pausedCpu` the caller reports. (Frames are
+// painted on a pool thread, so the pauses count the CPU of all threads too.)
 double encodeAlone(const QString& data, long long frames, const std::function<QImage()>& nextPicture,
-                   const double& paused) {
+                   const double& paused, double& cpu, const double& pausedCpu) {
   const QString framePath = data + "/frame.bmp";
   auto handoff = std::make_shared<FrameHandoff>();
   handoff->publish(framePath, nextPicture());
@@ -168,8 +170,10 @@ double encodeAlone(const QString& data, long long frames, const std::function<QI
   converter.setVideoFileName(out);
   converter.setAudioFileName(out);
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = cpuSeconds();
   if (!converter.convert()) throw Error(QStringLiteral("converter: %1").arg(converter.getErrorStr()));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  cpu = cpuSeconds() - cpuStart - pausedCpu;
   QFile::remove(out);
   return seconds - paused;
 }
@@ -177,7 +181,8 @@ double encodeAlone(const QString& data, long long frames, const std::function<QI
 // Child: the converter alone on the album's own frames. The album is prepared and rendered
 // exactly as the road does it, a chunk of frames ahead at a time with the clock stopped, so
 // only handing over and encoding is timed. (The encoder threads finish the few queued frames
-// while the clock is stopped, which flatters this side a little.) Prints "frames seconds rss".
+// while the clock is stopped, which flatters this side a little.) Prints "frames seconds rss
+// cpu", cpu being the CPU seconds of all threads less those of rendering the frames.
 int runAloneOnAlbumFrames(const QString& data, int photos) {
   const AlbumOptions options = albumOptions(data, photos, false);
   QTemporaryDir scratch;
@@ -193,20 +198,23 @@ int runAloneOnAlbumFrames(const QString& data, int photos) {
 
   constexpr size_t kChunk = 100;  // 100 frames of 1080p: 830 MB
   long long stepsLeft = frames - 1;  // frame 0 is the start picture StartAlbum published
-  double paused = 0;
+  double paused = 0, pausedCpu = 0;
   auto nextPicture = [&]() -> QImage {
     if (ahead.empty() && stepsLeft > 0) {
       const auto stop = std::chrono::steady_clock::now();
+      const double stopCpu = cpuSeconds();
       for (; stepsLeft > 0 && ahead.size() < kChunk; --stepsLeft) driver.FrameStep();
       paused += std::chrono::duration<double>(std::chrono::steady_clock::now() - stop).count();
+      pausedCpu += cpuSeconds() - stopCpu;
     }
     if (ahead.empty()) return {};
     QImage next = ahead.front();
     ahead.pop_front();
     return next;
   };
-  const double seconds = encodeAlone(data, frames, nextPicture, paused);
-  std::printf("%lld %.3f %ld\n", frames, seconds, peakResidentMb());
+  double cpu = 0;
+  const double seconds = encodeAlone(data, frames, nextPicture, paused, cpu, pausedCpu);
+  std::printf("%lld %.3f %ld %.3f\n", frames, seconds, peakResidentMb(), cpu);
   return 0;
 }
 
@@ -216,7 +224,8 @@ int runAloneOnAlbumFrames(const QString& data, int photos) {
 int runAloneOnStill(const QString& data, long long frames) {
   QImage still(data + "/photos/photo_000.jpg");
   still = still.scaled(1920, 1080).convertToFormat(QImage::Format_RGB32);
-  const double seconds = encodeAlone(data, frames, [&] { return still.copy(); }, 0.0);
+  double cpu = 0;
+  const double seconds = encodeAlone(data, frames, [&] { return still.copy(); }, 0.0, cpu, 0.0);
   std::printf("%lld %.3f %ld\n", frames, seconds, peakResidentMb());
   return 0;
 }
@@ -225,7 +234,7 @@ struct Figures {
   long long frames = 0;
   double seconds = 0;
   long rss = 0;
-  double cpuSeconds = 0;  // road only
+  double cpuSeconds = 0;  // road and converter alone on the album's frames
   double cpuMsPerFrame() const { return frames > 0 ? 1000 * cpuSeconds / frames : 0; }
   double fps() const { return seconds > 0 ? frames / seconds : 0; }
 };
@@ -255,6 +264,21 @@ double medianRatio(const std::vector<Figures>& a, const std::vector<Figures>& b)
   std::vector<double> ratios;
   for (size_t r = 0; r < a.size() && r < b.size(); ++r)
     if (b[r].fps() > 0) ratios.push_back(a[r].fps() / b[r].fps());
+  std::sort(ratios.begin(), ratios.end());
+  return ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+
+// How much of the road's CPU per frame the converter alone needs: what the road's frame rate
+// would be against the converter's if both kept the processors equally busy. Unlike the frame
+// rates it does not count the time a virtual machine's host holds a processor.
+double cpuRatio(const Figures& alone, const Figures& road) {
+  return road.cpuMsPerFrame() > 0 ? alone.cpuMsPerFrame() / road.cpuMsPerFrame() : 0.0;
+}
+
+// The median over the rounds of each round's CPU ratio.
+double medianCpuRatio(const std::vector<Figures>& roads, const std::vector<Figures>& alones) {
+  std::vector<double> ratios;
+  for (size_t r = 0; r < roads.size() && r < alones.size(); ++r) ratios.push_back(cpuRatio(alones[r], roads[r]));
   std::sort(ratios.begin(), ratios.end());
   return ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
@@ -308,9 +332,10 @@ int main(int argc, char** argv) {
     if (alone.frames != road.frames || mp4.frames != road.frames)
       std::fprintf(stderr, "the converter-alone case made %lld frames, the MP4 road %lld, the road %lld\n",
                    alone.frames, mp4.frames, road.frames);
-    std::printf("round %d: road %.1f fps (%.1f ms CPU/frame), converter alone %.1f fps, ratio %.2f; MP4 road "
-                "%.1f fps (%.1f ms CPU/frame; MP4 / DVD %.2f)\n",
-                r, road.fps(), road.cpuMsPerFrame(), alone.fps(), alone.fps() > 0 ? road.fps() / alone.fps() : 0.0,
+    std::printf("round %d: road %.1f fps (%.1f ms CPU/frame), converter alone %.1f fps (%.1f ms CPU/frame), "
+                "ratio %.2f (of CPU per frame %.2f); MP4 road %.1f fps (%.1f ms CPU/frame; MP4 / DVD %.2f)\n",
+                r, road.fps(), road.cpuMsPerFrame(), alone.fps(), alone.cpuMsPerFrame(),
+                alone.fps() > 0 ? road.fps() / alone.fps() : 0.0, cpuRatio(alone, road),
                 mp4.fps(), mp4.cpuMsPerFrame(), road.fps() > 0 ? mp4.fps() / road.fps() : 0.0);
     std::fflush(stdout);
   }
@@ -323,8 +348,10 @@ int main(int argc, char** argv) {
   // Each round's ratio compares two runs made one after the other, so the drift of a shared
   // machine cancels out in it better than in the ratio of the two medians.
   std::printf("Converter alone on the same album's frames: median %.1f fps; road / converter: "
-              "median of the round ratios %.2f, ratio of the medians %.2f (target >= 0.8)\n",
-              alone.fps(), medianRatio(roads, alones), alone.fps() > 0 ? road.fps() / alone.fps() : 0.0);
+              "median of the round ratios %.2f, ratio of the medians %.2f (target >= 0.8); of CPU "
+              "per frame, median of the rounds %.2f\n",
+              alone.fps(), medianRatio(roads, alones), alone.fps() > 0 ? road.fps() / alone.fps() : 0.0,
+              medianCpuRatio(roads, alones));
   std::printf("The same album as MP4 (H.264 + AAC, 1920x1080): median %.1f fps beside the DVD album's %.1f "
               "fps; MP4 / DVD: median of the round ratios %.2f (target >= 1.0); CPU per frame %.1f ms beside "
               "%.1f ms; peak resident memory %ld MB\n",
