@@ -259,15 +259,6 @@ Figures median(std::vector<Figures> runs) {
   return runs[runs.size() / 2];
 }
 
-// The median over the rounds of each round's ratio a / b.
-double medianRatio(const std::vector<Figures>& a, const std::vector<Figures>& b) {
-  std::vector<double> ratios;
-  for (size_t r = 0; r < a.size() && r < b.size(); ++r)
-    if (b[r].fps() > 0) ratios.push_back(a[r].fps() / b[r].fps());
-  std::sort(ratios.begin(), ratios.end());
-  return ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
-}
-
 // How much of the road's CPU per frame the converter alone needs: what the road's frame rate
 // would be against the converter's if both kept the processors equally busy. Unlike the frame
 // rates it does not count the time a virtual machine's host holds a processor.
@@ -275,10 +266,15 @@ double cpuRatio(const Figures& alone, const Figures& road) {
   return road.cpuMsPerFrame() > 0 ? alone.cpuMsPerFrame() / road.cpuMsPerFrame() : 0.0;
 }
 
-// The median over the rounds of each round's CPU ratio.
-double medianCpuRatio(const std::vector<Figures>& roads, const std::vector<Figures>& alones) {
+double fpsRatio(const Figures& a, const Figures& b) { return b.fps() > 0 ? a.fps() / b.fps() : 0.0; }
+
+// The median over the rounds of `ratio` of each round's a and b; a round whose case failed
+// (no frames) is left out.
+double medianOverRounds(const std::vector<Figures>& a, const std::vector<Figures>& b,
+                        double (*ratio)(const Figures&, const Figures&)) {
   std::vector<double> ratios;
-  for (size_t r = 0; r < roads.size() && r < alones.size(); ++r) ratios.push_back(cpuRatio(alones[r], roads[r]));
+  for (size_t r = 0; r < a.size() && r < b.size(); ++r)
+    if (a[r].frames > 0 && b[r].frames > 0) ratios.push_back(ratio(a[r], b[r]));
   std::sort(ratios.begin(), ratios.end());
   return ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
@@ -335,8 +331,8 @@ int main(int argc, char** argv) {
     std::printf("round %d: road %.1f fps (%.1f ms CPU/frame), converter alone %.1f fps (%.1f ms CPU/frame), "
                 "ratio %.2f (of CPU per frame %.2f); MP4 road %.1f fps (%.1f ms CPU/frame; MP4 / DVD %.2f)\n",
                 r, road.fps(), road.cpuMsPerFrame(), alone.fps(), alone.cpuMsPerFrame(),
-                alone.fps() > 0 ? road.fps() / alone.fps() : 0.0, cpuRatio(alone, road),
-                mp4.fps(), mp4.cpuMsPerFrame(), road.fps() > 0 ? mp4.fps() / road.fps() : 0.0);
+                fpsRatio(road, alone), cpuRatio(alone, road), mp4.fps(), mp4.cpuMsPerFrame(),
+                fpsRatio(mp4, road));
     std::fflush(stdout);
   }
   const Figures road = median(roads);
@@ -350,12 +346,12 @@ int main(int argc, char** argv) {
   std::printf("Converter alone on the same album's frames: median %.1f fps; road / converter: "
               "median of the round ratios %.2f, ratio of the medians %.2f (target >= 0.8); of CPU "
               "per frame, median of the rounds %.2f\n",
-              alone.fps(), medianRatio(roads, alones), alone.fps() > 0 ? road.fps() / alone.fps() : 0.0,
-              medianCpuRatio(roads, alones));
+              alone.fps(), medianOverRounds(roads, alones, fpsRatio), fpsRatio(road, alone),
+              medianOverRounds(alones, roads, cpuRatio));
   std::printf("The same album as MP4 (H.264 + AAC, 1920x1080): median %.1f fps beside the DVD album's %.1f "
               "fps; MP4 / DVD: median of the round ratios %.2f (target >= 1.0); CPU per frame %.1f ms beside "
               "%.1f ms; peak resident memory %ld MB\n",
-              mp4.fps(), road.fps(), medianRatio(mp4s, roads), mp4.cpuMsPerFrame(), road.cpuMsPerFrame(),
+              mp4.fps(), road.fps(), medianOverRounds(mp4s, roads, fpsRatio), mp4.cpuMsPerFrame(), road.cpuMsPerFrame(),
               highestRss(mp4s));
   if (roundsOnly) return 0;
   const Figures still = child({"--alone-still", data.path(), QString::number(road.frames)});
