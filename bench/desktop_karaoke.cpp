@@ -60,14 +60,16 @@ class TimedApplication : public QApplication {
   using QApplication::QApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
-    if (depth_++ > 0) return finish(QApplication::notify(receiver, event));
+    if (inEvent_) return QApplication::notify(receiver, event);
+    inEvent_ = true;
     QElapsedTimer timer;
     timer.start();
     const bool handled = QApplication::notify(receiver, event);
     const double ms = timer.nsecsElapsed() / 1e6;
+    inEvent_ = false;
     durations_.push_back(ms);
     longestSinceLook_ = std::max(longestSinceLook_, ms);
-    return finish(handled);
+    return handled;
   }
 
   // The longest event since the last call.
@@ -75,12 +77,7 @@ class TimedApplication : public QApplication {
   std::vector<double> durations() const { return durations_; }
 
  private:
-  bool finish(bool handled) {
-    --depth_;
-    return handled;
-  }
-
-  int depth_ = 0;
+  bool inEvent_ = false;
   double longestSinceLook_ = 0;
   std::vector<double> durations_;
 };
