@@ -11,51 +11,10 @@ extern "C" {
 }
 
 #include "model/error.h"
+#include "render/yuv420_conversion.h"
 
 namespace solvane {
 namespace {
-
-// Full-size frames only change colour format: studio range, as the general scaler writes it,
-// with each chroma sample the mean of its 2 x 2 pixels; about a third cheaper than running the
-// general scaler at 1:1. Coefficients in 1/256 (luma 16 … 235, chroma 16 … 240).
-struct Matrix {
-  int yr, yg, yb;
-  int ur, ug, ub;
-  int vr, vg, vb;
-};
-constexpr Matrix kBt601{66, 129, 25, -38, -74, 112, 112, -94, -18};
-constexpr Matrix kBt709{47, 157, 16, -26, -86, 112, 112, -102, -10};
-
-void lumaRow(const uint8_t* __restrict bgra, uint8_t* __restrict y, int width, const Matrix& m) {
-  for (int x = 0; x < width; ++x) {
-    const int b = bgra[4 * x], g = bgra[4 * x + 1], r = bgra[4 * x + 2];
-    y[x] = static_cast<uint8_t>((m.yr * r + m.yg * g + m.yb * b + 128 + (16 << 8)) >> 8);
-  }
-}
-
-void chromaRow(const uint8_t* __restrict top, const uint8_t* __restrict bottom, uint8_t* __restrict u,
-               uint8_t* __restrict v, int chromaWidth, const Matrix& m) {
-  for (int x = 0; x < chromaWidth; ++x) {
-    const int b = top[8 * x] + top[8 * x + 4] + bottom[8 * x] + bottom[8 * x + 4];
-    const int g = top[8 * x + 1] + top[8 * x + 5] + bottom[8 * x + 1] + bottom[8 * x + 5];
-    const int r = top[8 * x + 2] + top[8 * x + 6] + bottom[8 * x + 2] + bottom[8 * x + 6];
-    u[x] = static_cast<uint8_t>((m.ur * r + m.ug * g + m.ub * b + 512 + (128 << 10)) >> 10);
-    v[x] = static_cast<uint8_t>((m.vr * r + m.vg * g + m.vb * b + 512 + (128 << 10)) >> 10);
-  }
-}
-
-// The luma and chroma loops are instantiated per matrix so that the constants fold in.
-template <const Matrix& M>
-void bgraToYuv420(const QImage& source, AVFrame* frame) {
-  for (int row = 0; row < frame->height; row += 2) {
-    const uint8_t* top = source.constScanLine(row);
-    const uint8_t* bottom = source.constScanLine(row + 1);
-    lumaRow(top, frame->data[0] + row * frame->linesize[0], frame->width, M);
-    lumaRow(bottom, frame->data[0] + (row + 1) * frame->linesize[0], frame->width, M);
-    chromaRow(top, bottom, frame->data[1] + (row / 2) * frame->linesize[1],
-              frame->data[2] + (row / 2) * frame->linesize[2], frame->width / 2, M);
-  }
-}
 
 bool usesBt709(ColourSystem colours) { return colours == ColourSystem::Bt709Tagged; }
 
@@ -97,10 +56,7 @@ av::FramePtr PictureScaler::scale(const QImage& picture) {
   av::FramePtr frame = allocateFrame();
   const bool sameSize = source.width() == width_ && source.height() == height_;
   if (sameSize && pixelFormat_ == AV_PIX_FMT_YUV420P && width_ % 2 == 0 && height_ % 2 == 0) {
-    if (bt709_)
-      bgraToYuv420<kBt709>(source, frame.get());
-    else
-      bgraToYuv420<kBt601>(source, frame.get());
+    bgraToYuv420(source, frame.get(), bt709_ ? YuvMatrix::Bt709 : YuvMatrix::Bt601);
     return frame;
   }
   if (!context_ || source.width() != sourceWidth_ || source.height() != sourceHeight_) {
