@@ -133,6 +133,7 @@ struct MovieRenderer::Item {
   std::vector<Particle> particles;
   double spriteCanvas = 1;
   QRectF bounds;  // untransformed canvas extent, for soft masks
+  QRectF extent;  // untransformed canvas extent of everything the item paints
   bool opaque = false;  // a picture without transparency
 
   // Can be painted once into the background: it has no mask, is drawn in every frame and
@@ -304,10 +305,16 @@ void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
           it.particles.push_back(pt);
         }
         it.bounds = l.box.adjusted(-l.sizeMax, -l.sizeMax, l.sizeMax, l.sizeMax);
+        // Particles wrap around their box widened by twice their largest size.
+        const double reach = 2 * l.sizeMax + it.spriteCanvas;
+        it.extent = l.box.adjusted(-reach, -reach, reach, reach);
         it.mode = Mode::Particles;
         break;
       }
     }
+    it.extent = it.extent.united(it.bounds);
+    if (!it.sprite.isNull()) it.extent = it.extent.united(it.spriteRect);
+    if (!it.shadow.isNull()) it.extent = it.extent.united(it.shadowRect.translated(l.shadow.offset));
   }
 }
 
@@ -392,8 +399,10 @@ void MovieRenderer::bakeBackground() {
 }
 
 void MovieRenderer::drawItem(QPainter& p, const Item& it, int frame, const QTransform& t,
-                             double opacity, const QPainterPath* clip) const {
+                             double opacity, const QPainterPath* clip, QRegion* drawn) const {
   const Layer& l = *it.layer;
+  // Particles are few and small: each counts on its own, not their whole box.
+  if (drawn && it.mode != Mode::Particles) *drawn += pixelsCovered(it.extent, t);
   p.setOpacity(opacity);
   if (!it.shadow.isNull()) {
     p.setOpacity(opacity * l.shadow.opacity);
@@ -490,8 +499,9 @@ void MovieRenderer::drawItem(QPainter& p, const Item& it, int frame, const QTran
         m.scale(s * flatten, s);
         p.setOpacity(opacity * alpha);
         const double half = it.spriteCanvas / 2;
-        placeImage(p, hostScale_, it.sprites[size_t(pt.sprite)],
-                   QRectF(-half, -half, it.spriteCanvas, it.spriteCanvas), m * t, clip);
+        const QRectF spriteRect(-half, -half, it.spriteCanvas, it.spriteCanvas);
+        if (drawn) *drawn += pixelsCovered(spriteRect, m * t);
+        placeImage(p, hostScale_, it.sprites[size_t(pt.sprite)], spriteRect, m * t, clip);
       }
       break;
     }
@@ -573,45 +583,97 @@ void MovieRenderer::render(int frame, double fade, QImage& target) const {
     // every pixel is painted over opaquely: nothing to clear or copy
   } else if (!baked) {
     target.fill(Qt::black);
-  } else if (target.size() == background_.size() && target.format() == background_.format()) {
-    std::memcpy(target.bits(), background_.constBits(), size_t(background_.sizeInBytes()));
   } else {
+    restoreBackground(target);
+  }
+  QRegion drawn;  // what this frame paints over the background, in the target's pixels
+  {
+    QPainter p(&target);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.setPen(Qt::NoPen);
+    for (size_t i = first; i < items_.size(); ++i) {
+      const Item& it = items_[i];
+      const Layer& l = *it.layer;
+      if (it.mode == Mode::Skip || !l.drawnAt(frame)) continue;
+      const Pose pose = l.transform.pose(frame);
+      const double opacity = std::clamp(pose.opacity, 0.0, 1.0);
+      if (opacity <= 0.001) continue;
+      const QTransform t = layerTransform(l, movie_.camera, pose, frame);
+      // A mask that shows all or nothing costs nothing.
+      const double progress = std::clamp(l.mask.progress.at(frame), 0.0, 1.0);
+      const bool hidesNothing = l.mask.kind == MaskKind::None ||
+                                (l.mask.invert ? progress <= 0 : progress >= 1);
+      const bool hidesAll = l.mask.kind != MaskKind::None &&
+                            (l.mask.invert ? progress >= 1 : progress <= 0);
+      if (hidesAll) continue;
+      if (hidesNothing) {
+        drawItem(p, it, frame, t, opacity, nullptr, &drawn);
+      } else if (maskIsSoft(l.mask)) {
+        drawn += pixelsCovered(it.extent, t);
+        drawSoftMasked(p, it, frame, t, opacity);
+      } else {
+        const QPainterPath region = maskRegion(l.mask, progress);
+        if (!region.isEmpty()) drawItem(p, it, frame, t, opacity, &region, &drawn);
+      }
+    }
+    if (fade > 0) {
+      p.setTransform(QTransform());
+      p.setOpacity(std::clamp(fade, 0.0, 1.0));
+      p.fillRect(target.rect(), Qt::black);
+      drawn = QRegion(target.rect());
+    }
+  }
+  if (baked && !covered) rememberDrawn(target, drawn);
+}
+
+void MovieRenderer::restoreBackground(QImage& target) const {
+  if (target.size() != background_.size() || target.format() != background_.format()) {
     QPainter copy(&target);
     copy.setCompositionMode(QPainter::CompositionMode_Source);
     copy.drawImage(0, 0, background_);
+    return;
   }
-  QPainter p(&target);
-  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-  p.setPen(Qt::NoPen);
-  for (size_t i = first; i < items_.size(); ++i) {
-    const Item& it = items_[i];
-    const Layer& l = *it.layer;
-    if (it.mode == Mode::Skip || !l.drawnAt(frame)) continue;
-    const Pose pose = l.transform.pose(frame);
-    const double opacity = std::clamp(pose.opacity, 0.0, 1.0);
-    if (opacity <= 0.001) continue;
-    const QTransform t = layerTransform(l, movie_.camera, pose, frame);
-    // A mask that shows all or nothing costs nothing.
-    const double progress = std::clamp(l.mask.progress.at(frame), 0.0, 1.0);
-    const bool hidesNothing = l.mask.kind == MaskKind::None ||
-                              (l.mask.invert ? progress <= 0 : progress >= 1);
-    const bool hidesAll = l.mask.kind != MaskKind::None &&
-                          (l.mask.invert ? progress >= 1 : progress <= 0);
-    if (hidesAll) continue;
-    if (hidesNothing) {
-      drawItem(p, it, frame, t, opacity, nullptr);
-    } else if (maskIsSoft(l.mask)) {
-      drawSoftMasked(p, it, frame, t, opacity);
-    } else {
-      const QPainterPath region = maskRegion(l.mask, progress);
-      if (!region.isEmpty()) drawItem(p, it, frame, t, opacity, &region);
-    }
+  QRegion part(target.rect());
+  {
+    const std::lock_guard lock(leftoversMutex_);
+    for (Leftover& left : leftovers_)
+      if (left.key != 0 && left.key == target.cacheKey()) {
+        part = left.drawn;
+        left = Leftover{};  // the picture is written now, so its key is about to change
+        break;
+      }
   }
-  if (fade > 0) {
-    p.setTransform(QTransform());
-    p.setOpacity(std::clamp(fade, 0.0, 1.0));
-    p.fillRect(target.rect(), Qt::black);
+  if (part.isEmpty()) return;
+  const qsizetype stride = target.bytesPerLine();
+  const qsizetype from = background_.bytesPerLine();
+  uchar* to = target.bits();
+  const uchar* source = background_.constBits();
+  if (part == QRegion(target.rect()) && stride == from) {
+    std::memcpy(to, source, size_t(background_.sizeInBytes()));
+    return;
   }
+  const size_t pixelBytes = size_t(target.depth() / 8);
+  for (const QRect& r : part)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(to + y * stride + r.left() * pixelBytes, source + y * from + r.left() * pixelBytes,
+                  size_t(r.width()) * pixelBytes);
+}
+
+// The target's pixels that drawing `area` (canvas units) under `t` may touch: filtering and
+// antialiasing reach a pixel beyond the mapped outline.
+QRect MovieRenderer::pixelsCovered(const QRectF& area, const QTransform& t) const {
+  return (t * hostScale_).mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), host_);
+}
+
+void MovieRenderer::rememberDrawn(const QImage& target, const QRegion& drawn) const {
+  const std::lock_guard lock(leftoversMutex_);
+  // A free place if there is one, else the oldest: a picture forgotten is merely copied whole.
+  auto place = std::find_if(leftovers_.begin(), leftovers_.end(), [](const Leftover& l) { return l.key == 0; });
+  if (place == leftovers_.end()) {
+    place = leftovers_.begin() + nextLeftover_;
+    nextLeftover_ = (nextLeftover_ + 1) % leftovers_.size();
+  }
+  *place = Leftover{target.cacheKey(), drawn};
 }
 
 }  // namespace solvane

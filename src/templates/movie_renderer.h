@@ -3,10 +3,13 @@
 // does not change from frame to frame (pre-scaled photographs, cards with their borders and
 // rounded corners, shadows, sprites, the static background) is made once here, so painting
 // a frame mostly places finished pictures.
+#include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QImage>
+#include <QRegion>
 #include <QSize>
 
 #include "templates/movie_model.h"
@@ -32,9 +35,13 @@ class MovieRenderer {
   struct Item;
   void prepare(const std::vector<QImage>& pictures);
   void bakeBackground();
+  // Adds the target's pixels it may touch to `drawn` when given.
   void drawItem(QPainter& p, const Item& item, int frame, const QTransform& t, double opacity,
-                const QPainterPath* clip) const;
+                const QPainterPath* clip, QRegion* drawn = nullptr) const;
   bool coversCanvas(const Item& item, int frame) const;
+  void restoreBackground(QImage& target) const;
+  void rememberDrawn(const QImage& target, const QRegion& drawn) const;
+  QRect pixelsCovered(const QRectF& area, const QTransform& t) const;
   void drawSoftMasked(QPainter& p, const Item& item, int frame, const QTransform& t,
                       double opacity) const;
 
@@ -46,6 +53,18 @@ class MovieRenderer {
   int bakeFrame_ = 0;             // ... which is valid from this frame on
   QImage background_;
   mutable QImage scratch_;        // soft-edged masks are composed here
+
+  // Hosts paint frame after frame into the same few pictures. A picture this renderer left
+  // holding the background everywhere but `drawn` needs only that part copied back. It is
+  // known by its cache key, which changes whenever anyone writes to the picture, so a picture
+  // touched since is copied whole.
+  struct Leftover {
+    qint64 key = 0;
+    QRegion drawn;
+  };
+  mutable std::mutex leftoversMutex_;
+  mutable std::array<Leftover, 16> leftovers_{};
+  mutable size_t nextLeftover_ = 0;
 };
 
 }  // namespace solvane

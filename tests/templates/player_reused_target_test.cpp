@@ -87,5 +87,27 @@ TEST_F(ReusedTargets, EveryShippedTemplatePaintsTheSameFrameIntoAReusedPicture) 
   }
 }
 
+// The player keeps track of what it left in a picture, and copies back only what a frame drew;
+// a host that writes into the picture in between (a caption, say) gets it painted whole again.
+TEST_F(ReusedTargets, APictureWrittenByTheHostInBetweenIsPaintedWhole) {
+  writeDetailedPhoto(stage.openingPicture, {640, 360}, 99);
+  const QStringList names =
+      QDir(kLibrary + "/wj_0_or_2/wjj_02").entryList({"*.rar"}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(names.isEmpty()) << "library not built under " << kLibrary.toStdString();
+  const QSize size(320, 180);
+  load(names.last(), size);
+  QImage target(size, QImage::Format_RGB32);
+  for (const int f : {player.TotalFrames() * 6 / 10, player.TotalFrames() * 6 / 10 + 1}) {
+    player.setFrameNum(f);
+    player.paint(target);
+    QPainter host(&target);
+    host.fillRect(target.rect(), Qt::red);
+  }
+  player.setFrameNum(player.TotalFrames() * 6 / 10 + 2);
+  player.paint(target);
+  const QImage fresh = player.grab();
+  EXPECT_TRUE(target == fresh) << firstDifference(target, fresh);
+}
+
 }  // namespace
 }  // namespace solvane
