@@ -5,7 +5,8 @@
 // own child process so its peak resident set is its own. Prints frames per second, the ratio
 // (ours / ffmpeg, target >= 1.0) and our peak resident set (target < 300 MB).
 // `bench_converter MP4 DVD` runs only the kinds named (and their memory check, if any);
-// `bench_converter memory` only the memory checks.
+// `bench_converter memory` only the memory checks; `bench_converter colour` only the colour
+// conversion of full-size frames, its vector loops against its plain ones.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,6 +31,7 @@ extern "C" {
 
 #include "render/converter.h"
 #include "render/output_profile.h"
+#include "render/yuv420_conversion.h"
 
 extern char** environ;
 
@@ -280,6 +282,40 @@ double lumaPsnr(const std::string& file, const QImage& photo) {
 
 }  // namespace
 
+// Milliseconds per 1080p frame of the full-size colour conversion, vector loops against plain
+// ones in alternating rounds, best round each. Eight different frames in turn (64 MB) so that
+// each is read from memory, not from the cache, as a frame handed over by the painter is.
+void colourConversion() {
+  std::vector<QImage> frames;
+  for (int k = 0; k < 8; ++k) {
+    QImage frame(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+      auto* line = reinterpret_cast<uint32_t*>(frame.scanLine(y));
+      for (int x = 0; x < kWidth; ++x) line[x] = 0xff000000u | ((x * 7 + y * 13 + k * 31) * 2654435761u >> 8);
+    }
+    frames.push_back(frame);
+  }
+  AVFrame* yuv = av_frame_alloc();
+  yuv->width = kWidth;
+  yuv->height = kHeight;
+  yuv->format = AV_PIX_FMT_YUV420P;
+  if (av_frame_get_buffer(yuv, 0) < 0) return;
+  constexpr int kRepeats = 160;
+  auto timed = [&](bool vector) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRepeats; ++i) bgraToYuv420(frames[size_t(i) % frames.size()], yuv, YuvMatrix::Bt601, vector);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRepeats;
+  };
+  double plain = 1e9, vector = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    plain = std::min(plain, timed(false));
+    vector = std::min(vector, timed(true));
+  }
+  av_frame_free(&yuv);
+  std::printf("Converter: colour conversion of a 1080p frame: plain loops %.2f ms, vector loops %.2f ms, ratio %.2f%s\n",
+              plain, vector, plain / vector, __builtin_cpu_supports("avx2") ? "" : " (no AVX2 here: both plain)");
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string> only(argv + 1, argv + argc);
   signal(SIGPIPE, SIG_IGN);
@@ -292,6 +328,7 @@ int main(int argc, char** argv) {
       {"AVI 1080p", std::nullopt, "avi", 1920, 1080},
       {"MP4 1080p", std::nullopt, "mp4", 1920, 1080},
   };
+  if (only.empty() || std::find(only.begin(), only.end(), "colour") != only.end()) colourConversion();
   std::printf("Converter: %d generated frames of %dx%d per kind, video only, 2 encoder threads each side\n", kFrames,
               kWidth, kHeight);
   for (const Kind& kind : kinds) {
