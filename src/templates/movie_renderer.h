@@ -28,7 +28,9 @@ class MovieRenderer {
   QSize hostSize() const { return host_; }
 
   // Paints `frame` (clamped to the movie) over all of `target`, which must have the host
-  // size, then darkens it by `fade` (0 ... 1).
+  // size, then darkens it by `fade` (0 ... 1). A target wrapping memory of its own must not be
+  // written around QImage's back between frames: what this renderer left in it is known by
+  // its cache key.
   void render(int frame, double fade, QImage& target) const;
 
  private:
