@@ -105,7 +105,8 @@ __attribute__((target("avx2"))) int rowPairAvx2(const uint8_t* top, const uint8_
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(yBottom + x), luma32(b, wy));
     const __m256i uWords = _mm256_packus_epi32(chroma8(t[0], b[0], t[1], b[1], wu), chroma8(t[2], b[2], t[3], b[3], wu));
     const __m256i vWords = _mm256_packus_epi32(chroma8(t[0], b[0], t[1], b[1], wv), chroma8(t[2], b[2], t[3], b[3], wv));
-    // Groups of four: u 0-3, u 8-11, v 0-3, v 8-11 | u 4-7, u 12-15, v 4-7, v 12-15.
+    // Packed, the groups of four come as u 0-3, u 8-11, v 0-3, v 8-11 | u 4-7, u 12-15, v 4-7,
+    // v 12-15; the permutation makes them the 16 u bytes, then the 16 v bytes.
     const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(uWords, vWords),
                                                       _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(u + x / 2), _mm256_castsi256_si128(bytes));
