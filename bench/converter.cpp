@@ -29,6 +29,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "render/av_ptr.h"
 #include "render/converter.h"
 #include "render/output_profile.h"
 #include "render/yuv420_conversion.h"
@@ -295,15 +296,15 @@ void colourConversion() {
     }
     frames.push_back(frame);
   }
-  AVFrame* yuv = av_frame_alloc();
+  const av::FramePtr yuv = av::makeFrame();
   yuv->width = kWidth;
   yuv->height = kHeight;
   yuv->format = AV_PIX_FMT_YUV420P;
-  if (av_frame_get_buffer(yuv, 0) < 0) return;
+  if (av_frame_get_buffer(yuv.get(), 0) < 0) return;
   constexpr int kRepeats = 160;
   auto timed = [&](bool vector) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRepeats; ++i) bgraToYuv420(frames[size_t(i) % frames.size()], yuv, YuvMatrix::Bt601, vector);
+    for (int i = 0; i < kRepeats; ++i) bgraToYuv420(frames[size_t(i) % frames.size()], yuv.get(), YuvMatrix::Bt601, vector);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRepeats;
   };
   double plain = 1e9, vector = 1e9;
@@ -311,7 +312,6 @@ void colourConversion() {
     plain = std::min(plain, timed(false));
     vector = std::min(vector, timed(true));
   }
-  av_frame_free(&yuv);
   std::printf("Converter: colour conversion of a 1080p frame: plain loops %.2f ms, vector loops %.2f ms, ratio %.2f%s\n",
               plain, vector, plain / vector, __builtin_cpu_supports("avx2") ? "" : " (no AVX2 here: both plain)");
 }

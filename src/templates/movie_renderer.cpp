@@ -586,7 +586,10 @@ void MovieRenderer::render(int frame, double fade, QImage& target) const {
   } else {
     restoreBackground(target);
   }
-  QRegion drawn;  // what this frame paints over the background, in the target's pixels
+  // What this frame paints over the background, in the target's pixels; only a frame drawn
+  // over the background is remembered, so only then is it tracked.
+  QRegion drawn;
+  QRegion* tracked = baked && !covered ? &drawn : nullptr;
   {
     QPainter p(&target);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -607,13 +610,13 @@ void MovieRenderer::render(int frame, double fade, QImage& target) const {
                             (l.mask.invert ? progress >= 1 : progress <= 0);
       if (hidesAll) continue;
       if (hidesNothing) {
-        drawItem(p, it, frame, t, opacity, nullptr, &drawn);
+        drawItem(p, it, frame, t, opacity, nullptr, tracked);
       } else if (maskIsSoft(l.mask)) {
-        drawn += pixelsCovered(it.extent, t);
+        if (tracked) *tracked += pixelsCovered(it.extent, t);
         drawSoftMasked(p, it, frame, t, opacity);
       } else {
         const QPainterPath region = maskRegion(l.mask, progress);
-        if (!region.isEmpty()) drawItem(p, it, frame, t, opacity, &region, &drawn);
+        if (!region.isEmpty()) drawItem(p, it, frame, t, opacity, &region, tracked);
       }
     }
     if (fade > 0) {
@@ -623,7 +626,7 @@ void MovieRenderer::render(int frame, double fade, QImage& target) const {
       drawn = QRegion(target.rect());
     }
   }
-  if (baked && !covered) rememberDrawn(target, drawn);
+  if (tracked) rememberDrawn(target, drawn);
 }
 
 void MovieRenderer::restoreBackground(QImage& target) const {
@@ -648,10 +651,6 @@ void MovieRenderer::restoreBackground(QImage& target) const {
   const qsizetype from = background_.bytesPerLine();
   uchar* to = target.bits();
   const uchar* source = background_.constBits();
-  if (part == QRegion(target.rect()) && stride == from) {
-    std::memcpy(to, source, size_t(background_.sizeInBytes()));
-    return;
-  }
   const size_t pixelBytes = size_t(target.depth() / 8);
   for (const QRect& r : part)
     for (int y = r.top(); y <= r.bottom(); ++y)
