@@ -24,8 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,12 +44,12 @@
 
 #include "model/error.h"
 #include "model/fonts.h"
+#include "model/project.h"
 #include "model/workspace.h"
 #include "render/album_job.h"
 #include "render/album_options.h"
 #include "render/converter.h"
 #include "render/render_driver.h"
-#include "model/project.h"
 #include "templates/template_player.h"
 
 namespace {
@@ -91,17 +91,19 @@ void makePhotos(const QString& folder, int count) {
 bool makeSong(const QString& path) {
   QProcess ffmpeg;
   ffmpeg.start("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                          QStringLiteral("sine=frequency=440:duration=%1").arg(kSongSeconds),
-                          "-ac", "2", "-ar", "44100", "-c:a", "libmp3lame", "-b:a", "160k", path});
+                          QStringLiteral("sine=frequency=440:duration=%1").arg(kSongSeconds), "-ac",
+                          "2", "-ar", "44100", "-c:a", "libmp3lame", "-b:a", "160k", path});
   return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0;
 }
 
 // One album for every case: the same photographs, the same song and the same template draws,
 // so the road and the converter-alone cases work on identical frames.
-AlbumOptions albumOptions(const QString& data, int photos, bool followMusic, const QString& kind = "DVD") {
+AlbumOptions albumOptions(const QString& data, int photos, bool followMusic,
+                          const QString& kind = "DVD") {
   AlbumOptions options;
   options.kind = kind;
-  options.output = data + QStringLiteral("/road_%1.%2").arg(photos).arg(kind == "MP4" ? "mp4" : "mpg");
+  options.output =
+      data + QStringLiteral("/road_%1.%2").arg(photos).arg(kind == "MP4" ? "mp4" : "mpg");
   options.overwrite = true;
   options.music << data + "/song.mp3";
   options.followMusic = followMusic;
@@ -115,7 +117,8 @@ AlbumOptions albumOptions(const QString& data, int photos, bool followMusic, con
 double cpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Child: one album road. Prints "frames seconds rss cpu", cpu being the CPU seconds of all
@@ -142,8 +145,9 @@ int runRoad(const QString& data, int photos, bool followMusic, const QString& ki
 // Returns the seconds of convert() less the seconds `paused` reports; `cpu` receives the CPU
 // seconds of all threads over convert() less the `pausedCpu` the caller reports. (Frames are
 // painted on a pool thread, so the pauses count the CPU of all threads too.)
-double encodeAlone(const QString& data, long long frames, const std::function<QImage()>& nextPicture,
-                   const double& paused, double& cpu, const double& pausedCpu) {
+double encodeAlone(const QString& data, long long frames,
+                   const std::function<QImage()>& nextPicture, const double& paused, double& cpu,
+                   const double& pausedCpu) {
   const QString framePath = data + "/frame.bmp";
   auto handoff = std::make_shared<FrameHandoff>();
   handoff->publish(framePath, nextPicture());
@@ -153,10 +157,16 @@ double encodeAlone(const QString& data, long long frames, const std::function<QI
   Converter converter;
   converter.setFrameHandoff(handoff);
   converter.assignVideoSource([&](VideoSource& s, int i) {
-    if (auto name = frameList.getName(i)) s.setFile(*name); else s.finished();
+    if (auto name = frameList.getName(i))
+      s.setFile(*name);
+    else
+      s.finished();
   });
   converter.assignAudioSource([&](AudioSource& s, int i) {
-    if (auto name = soundList.getName(i)) s.setFile(*name); else s.finished();
+    if (auto name = soundList.getName(i))
+      s.setFile(*name);
+    else
+      s.finished();
   });
   converter.assignVideoFunc([&](int, const QImage&) {
     QImage next = nextPicture();
@@ -171,8 +181,10 @@ double encodeAlone(const QString& data, long long frames, const std::function<QI
   converter.setAudioFileName(out);
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = cpuSeconds();
-  if (!converter.convert()) throw Error(QStringLiteral("converter: %1").arg(converter.getErrorStr()));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!converter.convert())
+    throw Error(QStringLiteral("converter: %1").arg(converter.getErrorStr()));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   cpu = cpuSeconds() - cpuStart - pausedCpu;
   QFile::remove(out);
   return seconds - paused;
@@ -196,7 +208,7 @@ int runAloneOnAlbumFrames(const QString& data, int photos) {
   driver.StartAlbum();
   const long long frames = driver.frameCount();
 
-  constexpr size_t kChunk = 100;  // 100 frames of 1080p: 830 MB
+  constexpr size_t kChunk = 100;     // 100 frames of 1080p: 830 MB
   long long stepsLeft = frames - 1;  // frame 0 is the start picture StartAlbum published
   double paused = 0, pausedCpu = 0;
   auto nextPicture = [&]() -> QImage {
@@ -225,7 +237,8 @@ int runAloneOnStill(const QString& data, long long frames) {
   QImage still(data + "/photos/photo_000.jpg");
   still = still.scaled(1920, 1080).convertToFormat(QImage::Format_RGB32);
   double cpu = 0;
-  const double seconds = encodeAlone(data, frames, [&] { return still.copy(); }, 0.0, cpu, 0.0);
+  const double seconds = encodeAlone(
+      data, frames, [&] { return still.copy(); }, 0.0, cpu, 0.0);
   std::printf("%lld %.3f %ld\n", frames, seconds, peakResidentMb());
   return 0;
 }
@@ -255,7 +268,8 @@ Figures child(const QStringList& args) {
 
 // The case with the median frame rate.
 Figures median(std::vector<Figures> runs) {
-  std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.fps() < b.fps(); });
+  std::sort(runs.begin(), runs.end(),
+            [](const Figures& a, const Figures& b) { return a.fps() < b.fps(); });
   return runs[runs.size() / 2];
 }
 
@@ -266,7 +280,9 @@ double cpuRatio(const Figures& alone, const Figures& road) {
   return road.cpuMsPerFrame() > 0 ? alone.cpuMsPerFrame() / road.cpuMsPerFrame() : 0.0;
 }
 
-double fpsRatio(const Figures& a, const Figures& b) { return b.fps() > 0 ? a.fps() / b.fps() : 0.0; }
+double fpsRatio(const Figures& a, const Figures& b) {
+  return b.fps() > 0 ? a.fps() / b.fps() : 0.0;
+}
 
 // The median over the rounds of `ratio` of each round's a and b; a round whose case failed
 // (no frames) is left out.
@@ -326,40 +342,50 @@ int main(int argc, char** argv) {
     const Figures& alone = alones.back();
     const Figures& mp4 = mp4s.back();
     if (alone.frames != road.frames || mp4.frames != road.frames)
-      std::fprintf(stderr, "the converter-alone case made %lld frames, the MP4 road %lld, the road %lld\n",
+      std::fprintf(stderr,
+                   "the converter-alone case made %lld frames, the MP4 road %lld, the road %lld\n",
                    alone.frames, mp4.frames, road.frames);
-    std::printf("round %d: road %.1f fps (%.1f ms CPU/frame), converter alone %.1f fps (%.1f ms CPU/frame), "
-                "ratio %.2f (of CPU per frame %.2f); MP4 road %.1f fps (%.1f ms CPU/frame; MP4 / DVD %.2f)\n",
-                r, road.fps(), road.cpuMsPerFrame(), alone.fps(), alone.cpuMsPerFrame(),
-                fpsRatio(road, alone), cpuRatio(alone, road), mp4.fps(), mp4.cpuMsPerFrame(),
-                fpsRatio(mp4, road));
+    std::printf(
+        "round %d: road %.1f fps (%.1f ms CPU/frame), converter alone %.1f fps (%.1f ms "
+        "CPU/frame), "
+        "ratio %.2f (of CPU per frame %.2f); MP4 road %.1f fps (%.1f ms CPU/frame; MP4 / DVD "
+        "%.2f)\n",
+        r, road.fps(), road.cpuMsPerFrame(), alone.fps(), alone.cpuMsPerFrame(),
+        fpsRatio(road, alone), cpuRatio(alone, road), mp4.fps(), mp4.cpuMsPerFrame(),
+        fpsRatio(mp4, road));
     std::fflush(stdout);
   }
   const Figures road = median(roads);
   const Figures alone = median(alones);
   const Figures mp4 = median(mp4s);
-  std::printf("Album road: 24 photos, DVD PAL 1920x1080, one song: %lld frames, median of %d "
-              "rounds %.1f fps\n",
-              road.frames, rounds, road.fps());
+  std::printf(
+      "Album road: 24 photos, DVD PAL 1920x1080, one song: %lld frames, median of %d "
+      "rounds %.1f fps\n",
+      road.frames, rounds, road.fps());
   // Each round's ratio compares two runs made one after the other, so the drift of a shared
   // machine cancels out in it better than in the ratio of the two medians.
-  std::printf("Converter alone on the same album's frames: median %.1f fps; road / converter: "
-              "median of the round ratios %.2f, ratio of the medians %.2f (target >= 0.8); of CPU "
-              "per frame, median of the rounds %.2f\n",
-              alone.fps(), medianOverRounds(roads, alones, fpsRatio), fpsRatio(road, alone),
-              medianOverRounds(alones, roads, cpuRatio));
-  std::printf("The same album as MP4 (H.264 + AAC, 1920x1080): median %.1f fps beside the DVD album's %.1f "
-              "fps; MP4 / DVD: median of the round ratios %.2f (target >= 1.0); CPU per frame %.1f ms beside "
-              "%.1f ms; peak resident memory %ld MB\n",
-              mp4.fps(), road.fps(), medianOverRounds(mp4s, roads, fpsRatio), mp4.cpuMsPerFrame(), road.cpuMsPerFrame(),
-              highestRss(mp4s));
+  std::printf(
+      "Converter alone on the same album's frames: median %.1f fps; road / converter: "
+      "median of the round ratios %.2f, ratio of the medians %.2f (target >= 0.8); of CPU "
+      "per frame, median of the rounds %.2f\n",
+      alone.fps(), medianOverRounds(roads, alones, fpsRatio), fpsRatio(road, alone),
+      medianOverRounds(alones, roads, cpuRatio));
+  std::printf(
+      "The same album as MP4 (H.264 + AAC, 1920x1080): median %.1f fps beside the DVD album's %.1f "
+      "fps; MP4 / DVD: median of the round ratios %.2f (target >= 1.0); CPU per frame %.1f ms "
+      "beside "
+      "%.1f ms; peak resident memory %ld MB\n",
+      mp4.fps(), road.fps(), medianOverRounds(mp4s, roads, fpsRatio), mp4.cpuMsPerFrame(),
+      road.cpuMsPerFrame(), highestRss(mp4s));
   if (roundsOnly) return 0;
   const Figures still = child({"--alone-still", data.path(), QString::number(road.frames)});
   const Figures road96 = child({"--road", data.path(), "96", "music", "DVD"});
-  std::printf("Converter alone on one still picture, as many frames: %.1f fps; road / still = %.2f\n",
-              still.fps(), still.fps() > 0 ? road.fps() / still.fps() : 0.0);
-  std::printf("Peak resident memory: 24 photos %ld MB (highest of the rounds), 96 photos %ld MB "
-              "(%lld frames, music rule); converter alone on a still %ld MB (target < 400 MB)\n",
-              highestRss(roads), road96.rss, road96.frames, still.rss);
+  std::printf(
+      "Converter alone on one still picture, as many frames: %.1f fps; road / still = %.2f\n",
+      still.fps(), still.fps() > 0 ? road.fps() / still.fps() : 0.0);
+  std::printf(
+      "Peak resident memory: 24 photos %ld MB (highest of the rounds), 96 photos %ld MB "
+      "(%lld frames, music rule); converter alone on a still %ld MB (target < 400 MB)\n",
+      highestRss(roads), road96.rss, road96.frames, still.rss);
   return 0;
 }

@@ -40,15 +40,20 @@ void buildLibrary(const QString& root) {
   std::mt19937 random(7);
   for (int i = 0; i < kTemplates; ++i) {
     // Ten templates per folder, like a library sorted by theme.
-    const QString name = QString("theme_%1/mb_%2.rar").arg(i / 10, 2, 10, QChar('0')).arg(i, 3, 10, QChar('0'));
+    const QString name =
+        QString("theme_%1/mb_%2.rar").arg(i / 10, 2, 10, QChar('0')).arg(i, 3, 10, QChar('0'));
     QDir().mkpath(QFileInfo(parameters + name).path());
     QDir().mkpath(QFileInfo(movies + name).path());
     const QString orientation = kOrientations[i % std::size(kOrientations)];
     const int slots = static_cast<int>(orientation.count('|')) - 1;
-    solvane::TemplateParameters p{QString("模板%1").arg(i), "婚礼", QString::number(slots),
+    solvane::TemplateParameters p{QString("模板%1").arg(i),
+                                  "婚礼",
+                                  QString::number(slots),
                                   "|" + QString("1280|").repeated(slots),
-                                  "|" + QString("720|").repeated(slots), orientation,
-                                  "pic.jpg", "250"};
+                                  "|" + QString("720|").repeated(slots),
+                                  orientation,
+                                  "pic.jpg",
+                                  "250"};
     solvane::write_package(parameters + name, solvane::writeParameterFile(p));
     solvane::write_package(movies + name, moviePayload(random));
   }
@@ -131,19 +136,21 @@ int main(int argc, char** argv) {
     std::printf("  %-16s median %7.2f ms\n", steps[i], median(v));
   }
   const double total = median(totals);
-  std::printf("catalog loading, %d templates (%d packages): median %.1f ms, best %.1f ms, "
-              "first %.1f ms over %d runs\n",
-              templates, 2 * kTemplates, total, *std::min_element(totals.begin(), totals.end()),
-              totals.front(), kRuns);
+  std::printf(
+      "catalog loading, %d templates (%d packages): median %.1f ms, best %.1f ms, "
+      "first %.1f ms over %d runs\n",
+      templates, 2 * kTemplates, total, *std::min_element(totals.begin(), totals.end()),
+      totals.front(), kRuns);
   {
     solvane::Project project;
     solvane::Button1Click(project, workspace);
     // A tenth of the library is enough to show the difference without a long wait.
     const QStringList sample = project.ListBox_saomiaomobanwenjian_ini.mid(0, kTemplates / 10);
     const double sampleMs = fileByFileMs(sample, dir.path() + "/filewise");
-    std::printf("  for comparison, file-by-file unpacking of %lld parameter packages: %.1f ms "
-                "(about %.0f ms for all %d)\n",
-                static_cast<long long>(sample.size()), sampleMs, sampleMs * 10, kTemplates);
+    std::printf(
+        "  for comparison, file-by-file unpacking of %lld parameter packages: %.1f ms "
+        "(about %.0f ms for all %d)\n",
+        static_cast<long long>(sample.size()), sampleMs, sampleMs * 10, kTemplates);
   }
   std::printf("target %.0f ms: ratio %.3f (%s)\n", kTargetMs, total / kTargetMs,
               total <= kTargetMs ? "within target" : "OVER TARGET");

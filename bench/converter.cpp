@@ -58,7 +58,8 @@ QImage makePhotograph() {
       const int grain = int(seed >> 28) - 8;
       const double u = double(x) / w;
       const double v = double(y) / h;
-      const double blob = 60 * std::sin(x * 0.011) * std::cos(y * 0.013) + 40 * std::sin((x + y) * 0.004);
+      const double blob =
+          60 * std::sin(x * 0.011) * std::cos(y * 0.013) + 40 * std::sin((x + y) * 0.004);
       const int r = std::clamp(int(90 + 120 * u + blob) + grain, 0, 255);
       const int g = std::clamp(int(70 + 100 * v + blob * 0.6) + grain, 0, 255);
       const int b = std::clamp(int(150 - 80 * u + 60 * v - blob * 0.5) + grain, 0, 255);
@@ -99,12 +100,14 @@ Measure waitChild(pid_t pid, double started) {
   Measure m;
   m.seconds = now() - started;
   m.peakMb = usage.ru_maxrss / 1024.0;
-  m.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  m.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) m.seconds = -1;
   return m;
 }
 
-Measure runOurs(const Kind& kind, const QImage& photo, const std::string& output, int frames = kFrames) {
+Measure runOurs(const Kind& kind, const QImage& photo, const std::string& output,
+                int frames = kFrames) {
   const double started = now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -114,9 +117,13 @@ Measure runOurs(const Kind& kind, const QImage& photo, const std::string& output
     Converter converter;
     converter.setFrameHandoff(handoff);
     converter.assignVideoSource([&](VideoSource& s, int i) {
-      if (i < frames) s.setFile(framePath); else s.finished();
+      if (i < frames)
+        s.setFile(framePath);
+      else
+        s.finished();
     });
-    converter.assignVideoFunc([&](int i, const QImage&) { handoff->publish(framePath, frameAt(photo, i + 1)); });
+    converter.assignVideoFunc(
+        [&](int i, const QImage&) { handoff->publish(framePath, frameAt(photo, i + 1)); });
     if (kind.preset) converter.setFormatPreset(*kind.preset, TvStandard::Pal);
     converter.setKeepDuration(true);
     converter.setVideoFormat(kind.width, kind.height, 32);
@@ -129,12 +136,25 @@ Measure runOurs(const Kind& kind, const QImage& photo, const std::string& output
 }
 
 std::vector<std::string> ffmpegArguments(const Kind& kind, const std::string& output) {
-  const OutputProfile p = chooseProfile(kind.preset, TvStandard::Pal, QString::fromStdString(output), kind.width,
-                                        kind.height);
+  const OutputProfile p = chooseProfile(kind.preset, TvStandard::Pal,
+                                        QString::fromStdString(output), kind.width, kind.height);
   const VideoSettings& v = p.video;
-  std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt",
-                                "bgra", "-s", std::to_string(kWidth) + "x" + std::to_string(kHeight), "-r", "25",
-                                "-i", "-", "-an"};
+  std::vector<std::string> a = {"ffmpeg",
+                                "-hide_banner",
+                                "-loglevel",
+                                "error",
+                                "-y",
+                                "-f",
+                                "rawvideo",
+                                "-pix_fmt",
+                                "bgra",
+                                "-s",
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                "-r",
+                                "25",
+                                "-i",
+                                "-",
+                                "-an"};
   const std::string size = std::to_string(v.width) + "x" + std::to_string(v.height);
   const auto add = [&a](std::initializer_list<std::string> items) { a.insert(a.end(), items); };
   if (v.colours == ColourSystem::Bt601) {
@@ -142,23 +162,26 @@ std::vector<std::string> ffmpegArguments(const Kind& kind, const std::string& ou
   } else {
     // The tagged kinds convert with the matrix they declare, as ours do.
     const std::string matrix = v.colours == ColourSystem::Bt709Tagged ? "bt709" : "bt601";
-    add({"-vf", "scale=" + std::to_string(v.width) + ":" + std::to_string(v.height) +
-                    ":flags=bicubic:out_color_matrix=" + matrix + ":out_range=tv",
-         "-colorspace", v.colours == ColourSystem::Bt709Tagged ? "bt709" : "smpte170m", "-color_primaries", "bt709",
-         "-color_trc", "bt709", "-color_range", "tv"});
+    add({"-vf",
+         "scale=" + std::to_string(v.width) + ":" + std::to_string(v.height) +
+             ":flags=bicubic:out_color_matrix=" + matrix + ":out_range=tv",
+         "-colorspace", v.colours == ColourSystem::Bt709Tagged ? "bt709" : "smpte170m",
+         "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
   }
-  add({"-pix_fmt", v.pixelFormat, "-c:v", v.codec, "-threads", "2", "-g", std::to_string(v.gopSize)});
+  add({"-pix_fmt", v.pixelFormat, "-c:v", v.codec, "-threads", "2", "-g",
+       std::to_string(v.gopSize)});
   if (v.bitRate > 0) add({"-b:v", std::to_string(v.bitRate)});
   if (v.maxBFrames >= 0) add({"-bf", std::to_string(v.maxBFrames)});
   if (v.crf > 0) add({"-crf", std::to_string(v.crf)});
   if (!v.preset.empty()) add({"-preset", v.preset});
   if (!v.x264Params.empty()) add({"-x264-params", v.x264Params});
   if (!v.profile.empty()) add({"-profile:v", v.profile});
-  if (v.level > 0) add({"-level", std::to_string(v.level / 10) + "." + std::to_string(v.level % 10)});
+  if (v.level > 0)
+    add({"-level", std::to_string(v.level / 10) + "." + std::to_string(v.level % 10)});
   if (p.fastStart) add({"-movflags", "+faststart"});
   if (v.maxRate > 0) {
-    for (const std::string& s : {std::string("-maxrate"), std::to_string(v.maxRate), std::string("-bufsize"),
-                                 std::to_string(v.bufferSize)}) {
+    for (const std::string& s : {std::string("-maxrate"), std::to_string(v.maxRate),
+                                 std::string("-bufsize"), std::to_string(v.bufferSize)}) {
       a.push_back(s);
     }
   }
@@ -211,15 +234,16 @@ Measure runFfmpeg(const Kind& kind, const QImage& photo, const std::string& outp
 // colour matrix of the kind.
 std::vector<uint8_t> sourceLuma(const QImage& photo, int i, int width, int height, bool bt709) {
   const QImage frame = frameAt(photo, i);
-  SwsContext* sws = sws_getContext(kWidth, kHeight, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                                   nullptr, nullptr, nullptr);
+  SwsContext* sws = sws_getContext(kWidth, kHeight, AV_PIX_FMT_BGRA, width, height,
+                                   AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
   if (bt709) {
     int* inverse = nullptr;
     int* table = nullptr;
     int sourceRange = 0, range = 0, brightness = 0, contrast = 0, saturation = 0;
-    sws_getColorspaceDetails(sws, &inverse, &sourceRange, &table, &range, &brightness, &contrast, &saturation);
-    sws_setColorspaceDetails(sws, inverse, sourceRange, sws_getCoefficients(SWS_CS_ITU709), range, brightness,
-                             contrast, saturation);
+    sws_getColorspaceDetails(sws, &inverse, &sourceRange, &table, &range, &brightness, &contrast,
+                             &saturation);
+    sws_setColorspaceDetails(sws, inverse, sourceRange, sws_getCoefficients(SWS_CS_ITU709), range,
+                             brightness, contrast, saturation);
   }
   std::vector<uint8_t> luma(size_t(width) * height);
   std::vector<uint8_t> chroma(size_t(width / 2) * (height / 2) * 2);
@@ -251,11 +275,12 @@ double lumaPsnr(const std::string& file, const QImage& photo) {
     while (avcodec_receive_frame(decoder, frame) == 0) {
       // Every kind is 4:2:0 here, so plane 0 is the luma; pictures are compared at 1 in 5.
       if (index % 5 == 0) {
-        const std::vector<uint8_t> ref =
-            sourceLuma(photo, index, frame->width, frame->height, frame->colorspace == AVCOL_SPC_BT709);
+        const std::vector<uint8_t> ref = sourceLuma(photo, index, frame->width, frame->height,
+                                                    frame->colorspace == AVCOL_SPC_BT709);
         for (int y = 0; y < frame->height; ++y) {
           for (int x = 0; x < frame->width; ++x) {
-            const double d = double(frame->data[0][y * frame->linesize[0] + x]) - ref[size_t(y) * frame->width + x];
+            const double d = double(frame->data[0][y * frame->linesize[0] + x]) -
+                             ref[size_t(y) * frame->width + x];
             squaredErrorSum += d * d;
           }
         }
@@ -292,7 +317,8 @@ void colourConversion() {
     QImage frame(kWidth, kHeight, QImage::Format_RGB32);
     for (int y = 0; y < kHeight; ++y) {
       auto* line = reinterpret_cast<uint32_t*>(frame.scanLine(y));
-      for (int x = 0; x < kWidth; ++x) line[x] = 0xff000000u | ((x * 7 + y * 13 + k * 31) * 2654435761u >> 8);
+      for (int x = 0; x < kWidth; ++x)
+        line[x] = 0xff000000u | ((x * 7 + y * 13 + k * 31) * 2654435761u >> 8);
     }
     frames.push_back(frame);
   }
@@ -304,23 +330,30 @@ void colourConversion() {
   constexpr int kRepeats = 160;
   auto timed = [&](bool vector) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRepeats; ++i) bgraToYuv420(frames[size_t(i) % frames.size()], yuv.get(), YuvMatrix::Bt601, vector);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRepeats;
+    for (int i = 0; i < kRepeats; ++i)
+      bgraToYuv420(frames[size_t(i) % frames.size()], yuv.get(), YuvMatrix::Bt601, vector);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+               .count() /
+           kRepeats;
   };
   double plain = 1e9, vector = 1e9;
   for (int round = 0; round < 3; ++round) {
     plain = std::min(plain, timed(false));
     vector = std::min(vector, timed(true));
   }
-  std::printf("Converter: colour conversion of a 1080p frame: plain loops %.2f ms, vector loops %.2f ms, ratio %.2f%s\n",
-              plain, vector, plain / vector, __builtin_cpu_supports("avx2") ? "" : " (no AVX2 here: both plain)");
+  std::printf(
+      "Converter: colour conversion of a 1080p frame: plain loops %.2f ms, vector loops %.2f ms, "
+      "ratio %.2f%s\n",
+      plain, vector, plain / vector,
+      __builtin_cpu_supports("avx2") ? "" : " (no AVX2 here: both plain)");
 }
 
 int main(int argc, char** argv) {
   const std::vector<std::string> only(argv + 1, argv + argc);
   signal(SIGPIPE, SIG_IGN);
   const QImage photo = makePhotograph();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("solvane-bench-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("solvane-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const Kind kinds[] = {
       {"DVD 1080p", FormatPreset::Dvd, "mpg", 1920, 1080},
@@ -328,9 +361,11 @@ int main(int argc, char** argv) {
       {"AVI 1080p", std::nullopt, "avi", 1920, 1080},
       {"MP4 1080p", std::nullopt, "mp4", 1920, 1080},
   };
-  if (only.empty() || std::find(only.begin(), only.end(), "colour") != only.end()) colourConversion();
-  std::printf("Converter: %d generated frames of %dx%d per kind, video only, 2 encoder threads each side\n", kFrames,
-              kWidth, kHeight);
+  if (only.empty() || std::find(only.begin(), only.end(), "colour") != only.end())
+    colourConversion();
+  std::printf(
+      "Converter: %d generated frames of %dx%d per kind, video only, 2 encoder threads each side\n",
+      kFrames, kWidth, kHeight);
   for (const Kind& kind : kinds) {
     const std::string name = kind.name;
     const auto named = [&](const std::string& o) { return name.rfind(o, 0) == 0; };
@@ -346,16 +381,19 @@ int main(int argc, char** argv) {
     if (a2.seconds > 0 && a2.seconds < a.seconds) a = a2;
     if (b2.seconds > 0 && b2.seconds < b.seconds) b = b2;
     if (a.seconds <= 0 || b.seconds <= 0) {
-      std::printf("Converter: %-10s failed (ours %.1f s, ffmpeg %.1f s)\n", kind.name, a.seconds, b.seconds);
+      std::printf("Converter: %-10s failed (ours %.1f s, ffmpeg %.1f s)\n", kind.name, a.seconds,
+                  b.seconds);
       continue;
     }
     const double fpsOurs = kFrames / a.seconds;
     const double fpsTheirs = kFrames / b.seconds;
-    std::printf("Converter: %-10s ours %6.1f fps (%4.1f ms CPU/frame, %5.1f MB, peak RSS %5.1f MB, luma PSNR %.1f dB) "
-                "| ffmpeg %6.1f fps (%4.1f ms CPU/frame, %5.1f MB, peak RSS %5.1f MB) | ratio %.2f\n",
-                kind.name, fpsOurs, 1000 * a.cpuSeconds / kFrames, std::filesystem::file_size(ours) / 1e6, a.peakMb,
-                lumaPsnr(ours, photo), fpsTheirs, 1000 * b.cpuSeconds / kFrames,
-                std::filesystem::file_size(theirs) / 1e6, b.peakMb, fpsOurs / fpsTheirs);
+    std::printf(
+        "Converter: %-10s ours %6.1f fps (%4.1f ms CPU/frame, %5.1f MB, peak RSS %5.1f MB, luma "
+        "PSNR %.1f dB) "
+        "| ffmpeg %6.1f fps (%4.1f ms CPU/frame, %5.1f MB, peak RSS %5.1f MB) | ratio %.2f\n",
+        kind.name, fpsOurs, 1000 * a.cpuSeconds / kFrames, std::filesystem::file_size(ours) / 1e6,
+        a.peakMb, lumaPsnr(ours, photo), fpsTheirs, 1000 * b.cpuSeconds / kFrames,
+        std::filesystem::file_size(theirs) / 1e6, b.peakMb, fpsOurs / fpsTheirs);
   }
   // Memory must not grow with the album: four times as many frames, same peak. The MP4 muxer
   // keeps the index of every frame until the end, so it is checked too.
@@ -365,10 +403,12 @@ int main(int argc, char** argv) {
     const std::string name = kind.name;
     const auto named = [&](const std::string& o) { return o == "memory" || name.rfind(o, 0) == 0; };
     if (!only.empty() && std::none_of(only.begin(), only.end(), named)) continue;
-    const Measure shortRun = runOurs(kind, photo, (dir / (std::string("short.") + kind.ending)).string(), kFrames);
-    const Measure longRun = runOurs(kind, photo, (dir / (std::string("long.") + kind.ending)).string(), 4 * kFrames);
-    std::printf("Converter: %s peak RSS for %d frames %.1f MB, for %d frames %.1f MB\n", kind.name, kFrames,
-                shortRun.peakMb, 4 * kFrames, longRun.peakMb);
+    const Measure shortRun =
+        runOurs(kind, photo, (dir / (std::string("short.") + kind.ending)).string(), kFrames);
+    const Measure longRun =
+        runOurs(kind, photo, (dir / (std::string("long.") + kind.ending)).string(), 4 * kFrames);
+    std::printf("Converter: %s peak RSS for %d frames %.1f MB, for %d frames %.1f MB\n", kind.name,
+                kFrames, shortRun.peakMb, 4 * kFrames, longRun.peakMb);
   }
   std::filesystem::remove_all(dir);
   return 0;

@@ -95,7 +95,9 @@ class StallMeter : public QObject {
     timer_.start();
   }
   void stop() { timer_.stop(); }
-  double longest() const { return late_.empty() ? 0 : *std::max_element(late_.begin(), late_.end()); }
+  double longest() const {
+    return late_.empty() ? 0 : *std::max_element(late_.begin(), late_.end());
+  }
   double percentile99() const {
     if (late_.empty()) return 0;
     std::vector<double> sorted = late_;
@@ -118,8 +120,10 @@ QStringList makePhotos(const QString& folder, int count) {
   QStringList files;
   for (int i = 0; i < count; ++i) {
     const bool portrait = i % 4 == 3;
-    const QImage photo = solvane::bench::photographLike(portrait ? 3000 : 4000, portrait ? 4000 : 3000, 100 + i);
-    const QString file = QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    const QImage photo =
+        solvane::bench::photographLike(portrait ? 3000 : 4000, portrait ? 4000 : 3000, 100 + i);
+    const QString file =
+        QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
     photo.save(file, "JPG", 90);
     files << file;
   }
@@ -187,7 +191,8 @@ AlbumRun windowAlbum(const QString& library, const QStringList& photos, const QS
   run.makeLongest = meter.longest();
   run.makeP99 = meter.percentile99();
   for (const QString& m : questions.messages)
-    if (!m.contains(QStringLiteral("相册制作完成"))) std::fprintf(stderr, "message: %s\n", qPrintable(m));
+    if (!m.contains(QStringLiteral("相册制作完成")))
+      std::fprintf(stderr, "message: %s\n", qPrintable(m));
   return run;
 }
 
@@ -200,7 +205,8 @@ AlbumRun cliAlbum(const QString& library, const QStringList& photos, const QStri
   cli.waitForFinished(-1);
   const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
   AlbumRun run;
-  const QRegularExpression figures(QStringLiteral("album: (\\d+) frames.*\\(([0-9.]+) frames per second\\)"));
+  const QRegularExpression figures(
+      QStringLiteral("album: (\\d+) frames.*\\(([0-9.]+) frames per second\\)"));
   const QRegularExpressionMatch m = figures.match(err);
   if (cli.exitCode() != 0 || !m.hasMatch()) {
     std::fprintf(stderr, "solvane-cli failed:\n%s\n", qPrintable(err.right(2000)));
@@ -234,25 +240,29 @@ int main(int argc, char** argv) {
     desktop.questions.files.push_back(photos);
     desktop.window.addPhotosCommand();
     meter.stop();
-    std::printf("Desktop album: %d photographs added through the window in %.1f s; UI stall longest %.1f ms, "
-                "99th percentile %.1f ms (%zu timer ticks; targets 100 / 20 ms)\n",
-                int(desktop.session.project.ListView_daoruxiangpian.count()), clock.elapsed() / 1000.0,
-                meter.longest(), meter.percentile99(), meter.samples());
+    std::printf(
+        "Desktop album: %d photographs added through the window in %.1f s; UI stall longest %.1f "
+        "ms, "
+        "99th percentile %.1f ms (%zu timer ticks; targets 100 / 20 ms)\n",
+        int(desktop.session.project.ListView_daoruxiangpian.count()), clock.elapsed() / 1000.0,
+        meter.longest(), meter.percentile99(), meter.samples());
   }
 
   // 2 and 3, alternating.
   const QStringList albumPhotos = photos.mid(0, kAlbumPhotos);
   std::vector<double> ratios;
   for (int round = 0; round < rounds; ++round) {
-    const AlbumRun fromWindow = windowAlbum(library, albumPhotos, scratch.path() + "/window", meter);
+    const AlbumRun fromWindow =
+        windowAlbum(library, albumPhotos, scratch.path() + "/window", meter);
     const AlbumRun fromCli = cliAlbum(library, albumPhotos, scratch.path() + "/cli.mpg");
     const double ratio = fromCli.fps > 0 ? fromWindow.fps / fromCli.fps : 0;
     ratios.push_back(ratio);
-    std::printf("Desktop album round %d: %lld frames; window %.1f fps, solvane-cli %.1f fps (%lld frames), "
-                "ratio %.2f (target 0.95); UI stall while adding: longest %.1f ms, 99th percentile "
-                "%.1f ms; while making: longest %.1f ms, 99th percentile %.1f ms\n",
-                round + 1, fromWindow.frames, fromWindow.fps, fromCli.fps, fromCli.frames, ratio,
-                fromWindow.importLongest, fromWindow.importP99, fromWindow.makeLongest, fromWindow.makeP99);
+    std::printf(
+        "Desktop album round %d: %lld frames; window %.1f fps, solvane-cli %.1f fps (%lld frames), "
+        "ratio %.2f (target 0.95); UI stall while adding: longest %.1f ms, 99th percentile "
+        "%.1f ms; while making: longest %.1f ms, 99th percentile %.1f ms\n",
+        round + 1, fromWindow.frames, fromWindow.fps, fromCli.fps, fromCli.frames, ratio,
+        fromWindow.importLongest, fromWindow.importP99, fromWindow.makeLongest, fromWindow.makeP99);
     std::fflush(stdout);
   }
   std::sort(ratios.begin(), ratios.end());

@@ -147,9 +147,9 @@ int main(int argc, char** argv) {
   TimedApplication app(argc, argv);
   QTemporaryDir dir;
   const QString mp3 = dir.filePath("song.mp3");
-  if (QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                   "sine=frequency=440:duration=60", "-c:a", "libmp3lame",
-                                   "-b:a", "128k", mp3}) != 0) {
+  if (QProcess::execute("ffmpeg",
+                        {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=60",
+                         "-c:a", "libmp3lame", "-b:a", "128k", mp3}) != 0) {
     std::fprintf(stderr, "bench_desktop_karaoke: ffmpeg could not make the song\n");
     return 1;
   }
@@ -157,11 +157,12 @@ int main(int argc, char** argv) {
   if (!ksc.open(QIODevice::WriteOnly)) return 1;
   for (int i = 0; i < 29; ++i) {
     const int s = 1 + 2 * i;
-    ksc.write(QStringLiteral("karaoke.add('00:%1.000', '00:%2.600', '第%3行歌词', '400,400,400,400');\n")
-                  .arg(s, 2, 10, QLatin1Char('0'))
-                  .arg(s + 1, 2, 10, QLatin1Char('0'))
-                  .arg(i + 1)
-                  .toUtf8());
+    ksc.write(
+        QStringLiteral("karaoke.add('00:%1.000', '00:%2.600', '第%3行歌词', '400,400,400,400');\n")
+            .arg(s, 2, 10, QLatin1Char('0'))
+            .arg(s + 1, 2, 10, QLatin1Char('0'))
+            .arg(i + 1)
+            .toUtf8());
   }
   ksc.close();
 
@@ -222,19 +223,22 @@ int main(int argc, char** argv) {
   app.exec();
   probe.stop();
   const std::vector<double> events = app.durations(), fills = probe.fills();
-  std::printf("Karaoke window, 60-second song, %.1f s, %lld looks: shown fill behind the music at "
-              "most %.0f ms, and %.0f ms apart from looks just after the thread waited to be "
-              "woken (target 40)\n",
-              clock.elapsed() / 1000.0, samples, worstBehind, worstBehindUnheld);
-  std::printf("UI stall longest %.0f ms (target 50), %d over 50 ms, %d of them with every event "
-              "under 10 ms (the thread waiting to be woken); events handled: %zu, median %.2f ms, "
-              "99th percentile %.2f ms, 99.9th %.2f ms, longest %.1f ms\n",
-              worstStall, stallsOver50, stallsWaiting, events.size(), percentile(events, 0.5),
-              percentile(events, 0.99), percentile(events, 0.999), percentile(events, 1.0));
-  std::printf("The machine: a thread with the panel's rhythm and nothing else (woken every 5 ms to "
-              "fill 800 x 450) stalled at worst %.0f ms, %d times over 50 ms; its fills: median "
-              "%.2f ms, 99.9th percentile %.2f ms, longest %.1f ms\n",
-              probe.worstStallMs(), probe.stallsOver50(), percentile(fills, 0.5),
-              percentile(fills, 0.999), percentile(fills, 1.0));
+  std::printf(
+      "Karaoke window, 60-second song, %.1f s, %lld looks: shown fill behind the music at "
+      "most %.0f ms, and %.0f ms apart from looks just after the thread waited to be "
+      "woken (target 40)\n",
+      clock.elapsed() / 1000.0, samples, worstBehind, worstBehindUnheld);
+  std::printf(
+      "UI stall longest %.0f ms (target 50), %d over 50 ms, %d of them with every event "
+      "under 10 ms (the thread waiting to be woken); events handled: %zu, median %.2f ms, "
+      "99th percentile %.2f ms, 99.9th %.2f ms, longest %.1f ms\n",
+      worstStall, stallsOver50, stallsWaiting, events.size(), percentile(events, 0.5),
+      percentile(events, 0.99), percentile(events, 0.999), percentile(events, 1.0));
+  std::printf(
+      "The machine: a thread with the panel's rhythm and nothing else (woken every 5 ms to "
+      "fill 800 x 450) stalled at worst %.0f ms, %d times over 50 ms; its fills: median "
+      "%.2f ms, 99.9th percentile %.2f ms, longest %.1f ms\n",
+      probe.worstStallMs(), probe.stallsOver50(), percentile(fills, 0.5), percentile(fills, 0.999),
+      percentile(fills, 1.0));
   return 0;
 }

@@ -44,7 +44,9 @@ class BenchQuestions : public ui::UserQuestions {
     files.pop_front();
     return next;
   }
-  std::optional<QString> chooseSaveName(QWidget*, const ui::FileQuestion&) override { return std::nullopt; }
+  std::optional<QString> chooseSaveName(QWidget*, const ui::FileQuestion&) override {
+    return std::nullopt;
+  }
   void showMessage(QWidget*, const QString& text) override {
     std::printf("  message: %s\n", qPrintable(text));
   }
@@ -60,7 +62,8 @@ QStringList makePhotos(const QString& folder, int n) {
     QImage picture(portrait ? 480 : 640, portrait ? 640 : 480, QImage::Format_RGB32);
     picture.fill(QColor::fromHsv((i * 37) % 360, 160, 220));
     QPainter(&picture).fillRect(40, 40, 200, 120, Qt::white);
-    const QString file = QStringLiteral("%1/photo_%2.jpg").arg(folder).arg(i, 3, 10, QLatin1Char('0'));
+    const QString file =
+        QStringLiteral("%1/photo_%2.jpg").arg(folder).arg(i, 3, 10, QLatin1Char('0'));
     picture.save(file, "JPG", 90);
     files << file;
   }
@@ -98,7 +101,8 @@ int firstRowWithCount(const Table& photos, int wanted) {
 }
 
 void preview(ui::Session& session, ui::MainWindow& window, int row) {
-  const int slots = session.project.ListView_daoruxiangpian.cell(row, photo_col::template_photo_count).toInt();
+  const int slots =
+      session.project.ListView_daoruxiangpian.cell(row, photo_col::template_photo_count).toInt();
   ui::PhotoPreviewWindow w(session, row, &window);
   // How long the user-interface thread goes without running a 5 ms timer: a gap between shown
   // frames that long is the thread waiting for a core, not the frames waiting to be rendered.
@@ -130,10 +134,11 @@ void preview(ui::Session& session, ui::MainWindow& window, int row) {
     if (g > gap) gap = g, at = i;
   }
   const double seconds = (shown.back().atMs - shown.front().atMs) / 1000.0;
-  std::printf("Preview of a %d-photograph template: %zu frames in %.2f s = %.1f frames/s (target 25), "
-              "longest gap %lld ms (target <= 80) before frame %d of movie %d, %zu gaps over 80 ms\n",
-              slots, shown.size(), seconds, (shown.size() - 1) / seconds, static_cast<long long>(gap),
-              shown[at].number, shown[at].movie, over);
+  std::printf(
+      "Preview of a %d-photograph template: %zu frames in %.2f s = %.1f frames/s (target 25), "
+      "longest gap %lld ms (target <= 80) before frame %d of movie %d, %zu gaps over 80 ms\n",
+      slots, shown.size(), seconds, (shown.size() - 1) / seconds, static_cast<long long>(gap),
+      shown[at].number, shown[at].movie, over);
   std::printf("  user-interface thread: longest time without a 5 ms timer tick %lld ms\n",
               static_cast<long long>(stall));
   w.leave();
@@ -161,21 +166,23 @@ int main(int argc, char** argv) {
   window.addPhotosCommand();
   QApplication::processEvents();
   Project& p = session.project;
-  std::printf("Photo editing: %d photographs in %s instances\n", int(p.ListView_daoruxiangpian.count()),
-              qPrintable(p.Edit_mobanleijia_sum));
+  std::printf("Photo editing: %d photographs in %s instances\n",
+              int(p.ListView_daoruxiangpian.count()), qPrintable(p.Edit_mobanleijia_sum));
 
   Times deletes, swaps;
   for (int k = 0; k < kRepeats; ++k) {
     // A photograph alone in its template near the middle, so half the thumbnails move up.
     int row = p.ListView_daoruxiangpian.count() / 2;
-    while (p.ListView_daoruxiangpian.cell(row, photo_col::template_photo_count) != QLatin1String("1")) ++row;
+    while (p.ListView_daoruxiangpian.cell(row, photo_col::template_photo_count) !=
+           QLatin1String("1"))
+      ++row;
     deletes.ms.push_back(timed(window, [&] { deletePhoto(p, session.workspace, row); }));
     swaps.ms.push_back(timed(window, [&] { swapPhotos(p, session.workspace, 0, 3); }));
   }
   std::printf("Delete one photograph (%d left): median %.1f ms, longest %.1f ms (target < 100)\n",
               int(p.ListView_daoruxiangpian.count()), deletes.median(), deletes.longest());
-  std::printf("Swap two photographs: median %.1f ms, longest %.1f ms (target < 100)\n", swaps.median(),
-              swaps.longest());
+  std::printf("Swap two photographs: median %.1f ms, longest %.1f ms (target < 100)\n",
+              swaps.median(), swaps.longest());
 
   preview(session, window, firstRowWithCount(p.ListView_daoruxiangpian, 1));
   preview(session, window, firstRowWithCount(p.ListView_daoruxiangpian, 6));

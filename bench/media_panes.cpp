@@ -108,8 +108,9 @@ int main(int argc, char** argv) {
 
   // One two-second song, copied under 100 names; 100 short LRC files.
   const QString tone = songs + "/tone.mp3";
-  if (QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
-                                   "-c:a", "libmp3lame", tone}) != 0) {
+  if (QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                   "sine=frequency=440:duration=2", "-c:a", "libmp3lame", tone}) !=
+      0) {
     std::fprintf(stderr, "ffmpeg could not make the song\n");
     return 1;
   }
@@ -139,10 +140,10 @@ int main(int argc, char** argv) {
   answers.files.push_back(lyrics);
   const double lyricStall = longestStall([&] { window.addLyricsCommand(); });
   const double lyricMs = msSince(lyricStart);
-  std::printf("adding %d songs: %.0f ms, longest UI-thread stall %.1f ms (target < 100 ms)\n", kFiles,
-              musicMs, musicStall);
-  std::printf("adding %d lyrics: %.0f ms, longest UI-thread stall %.1f ms (target < 100 ms)\n", kFiles,
-              lyricMs, lyricStall);
+  std::printf("adding %d songs: %.0f ms, longest UI-thread stall %.1f ms (target < 100 ms)\n",
+              kFiles, musicMs, musicStall);
+  std::printf("adding %d lyrics: %.0f ms, longest UI-thread stall %.1f ms (target < 100 ms)\n",
+              kFiles, lyricMs, lyricStall);
   if (session.project.ListView_daoru_yinyue.count() != kFiles ||
       session.project.ListView_daoru_LRC.count() != kFiles) {
     std::fprintf(stderr, "not every file was added\n");
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
 
   ui::MediaPaneCommands* media = window.mediaCommands();
   for (const auto kind : {ui::PaneKind::Music, ui::PaneKind::Lyrics}) {
-    const ui::MediaPane pane = kind == ui::PaneKind::Music ? ui::MediaPane::Music : ui::MediaPane::Lyric;
+    const ui::MediaPane pane =
+        kind == ui::PaneKind::Music ? ui::MediaPane::Music : ui::MediaPane::Lyric;
     const char* name = kind == ui::PaneKind::Music ? "music" : "lyric";
     window.setIconMode(kind);
     QApplication::processEvents();

@@ -56,7 +56,8 @@ constexpr size_t kFrameBytes = kLumaBytes * 3 / 2;
 double cpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double wallSeconds() {
@@ -77,7 +78,8 @@ QString makeSamplePhotos(const QString& folder) {
 
 // Renders the first `frames` frames of the sample album and writes them as 4:2:0 frames in
 // the MP4 kind's colours. Returns the number written.
-int renderFrames(const QString& photos, const QString& library, const QString& rawFile, int frames) {
+int renderFrames(const QString& photos, const QString& library, const QString& rawFile,
+                 int frames) {
   AlbumOptions options;
   options.kind = QStringLiteral("MP4");
   options.output = QStringLiteral("/unused.mp4");
@@ -89,7 +91,8 @@ int renderFrames(const QString& photos, const QString& library, const QString& r
   PrepareAlbumProject(project, options, workspace, {}, {});
   TemplatePlayer player;
   RenderDriver driver(project, workspace, player);
-  PictureScaler scaler(chooseProfile(std::nullopt, TvStandard::Pal, "x.mp4", kWidth, kHeight).video);
+  PictureScaler scaler(
+      chooseProfile(std::nullopt, TvStandard::Pal, "x.mp4", kWidth, kHeight).video);
   std::ofstream out(rawFile.toStdString(), std::ios::binary);
   int written = 0;
   driver.setFramePublisher([&](const QImage& frame) {
@@ -130,7 +133,8 @@ class RawFrames {
     for (int plane = 0; plane < 3; ++plane) {
       const int w = plane == 0 ? kWidth : kWidth / 2;
       const int h = plane == 0 ? kHeight : kHeight / 2;
-      for (int y = 0; y < h; ++y) in_.read(reinterpret_cast<char*>(frame->data[plane] + y * frame->linesize[plane]), w);
+      for (int y = 0; y < h; ++y)
+        in_.read(reinterpret_cast<char*>(frame->data[plane] + y * frame->linesize[plane]), w);
     }
   }
   void readLuma(int i, std::vector<uint8_t>& luma) {
@@ -155,8 +159,10 @@ struct Result {
 double psnr(double mse) { return 10 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9)); }
 
 // Decodes the stored packets and compares every picture's luma with the rendered frame's.
-void measureQuality(const VideoSettings& settings, PacketStore& store, RawFrames& raw, int frames, Result& r) {
-  const AVCodec* codec = avcodec_find_decoder_by_name(settings.codec == "libx264" ? "h264" : settings.codec.c_str());
+void measureQuality(const VideoSettings& settings, PacketStore& store, RawFrames& raw, int frames,
+                    Result& r) {
+  const AVCodec* codec =
+      avcodec_find_decoder_by_name(settings.codec == "libx264" ? "h264" : settings.codec.c_str());
   av::CodecContextPtr decoder(avcodec_alloc_context3(codec));
   decoder->thread_count = 2;
   avcodec_open2(decoder.get(), codec, nullptr);
@@ -224,8 +230,11 @@ Result encode(const VideoSettings& settings, RawFrames& raw, int frames) {
 }
 
 void print(const QByteArray& name, const Result& r) {
-  std::printf("%-44s %7.1f fps %7.1f ms CPU/frame %8.1f MB %6.2f Mb/s  PSNR %5.2f dB (worst frame %5.2f dB)\n",
-              name.constData(), r.fps, r.cpuMsPerFrame, r.megabytes, r.megabitsPerSecond, r.meanPsnr, r.worstPsnr);
+  std::printf(
+      "%-44s %7.1f fps %7.1f ms CPU/frame %8.1f MB %6.2f Mb/s  PSNR %5.2f dB (worst frame %5.2f "
+      "dB)\n",
+      name.constData(), r.fps, r.cpuMsPerFrame, r.megabytes, r.megabitsPerSecond, r.meanPsnr,
+      r.worstPsnr);
   std::fflush(stdout);
 }
 
@@ -240,10 +249,17 @@ int main(int argc, char** argv) {
   const int wanted = args.size() > 1 ? std::max(25, args[1].toInt()) : 500;
   QStringList grid = args.mid(2);
   if (grid.isEmpty()) {
-    grid = {"ultrafast/20",        "ultrafast/24",        "ultrafast/20/8x8dct=1:cabac=1",
-            "ultrafast/24/8x8dct=1:cabac=1", "ultrafast/22/8x8dct=1", "superfast/20",
-            "superfast/22",        "superfast/24",        "veryfast/20",
-            "veryfast/22",         "faster/22"};
+    grid = {"ultrafast/20",
+            "ultrafast/24",
+            "ultrafast/20/8x8dct=1:cabac=1",
+            "ultrafast/24/8x8dct=1:cabac=1",
+            "ultrafast/22/8x8dct=1",
+            "superfast/20",
+            "superfast/22",
+            "superfast/24",
+            "veryfast/20",
+            "veryfast/22",
+            "faster/22"};
   }
   try {
     QTemporaryDir data;
@@ -251,17 +267,22 @@ int main(int argc, char** argv) {
     std::printf("rendering %d frames of the sample album (12 photographs, seed 2026)...\n", wanted);
     std::fflush(stdout);
     const QString rawFile = data.path() + "/frames.yuv";
-    const int frames = renderFrames(photos, QCoreApplication::applicationDirPath(), rawFile, wanted);
+    const int frames =
+        renderFrames(photos, QCoreApplication::applicationDirPath(), rawFile, wanted);
     RawFrames raw(rawFile);
-    std::printf("%d frames of 1920x1080 at 25 per second, encoder with 2 threads; the machine is shared, "
-                "so compare CPU time as well as frames per second\n",
-                frames);
+    std::printf(
+        "%d frames of 1920x1080 at 25 per second, encoder with 2 threads; the machine is shared, "
+        "so compare CPU time as well as frames per second\n",
+        frames);
 
-    const OutputProfile dvd = chooseProfile(FormatPreset::Dvd, TvStandard::Pal, "x.mpg", kWidth, kHeight);
+    const OutputProfile dvd =
+        chooseProfile(FormatPreset::Dvd, TvStandard::Pal, "x.mpg", kWidth, kHeight);
     print("DVD (MPEG-2)", encode(dvd.video, raw, frames));
-    const OutputProfile mp4 = chooseProfile(std::nullopt, TvStandard::Pal, "x.mp4", kWidth, kHeight);
+    const OutputProfile mp4 =
+        chooseProfile(std::nullopt, TvStandard::Pal, "x.mp4", kWidth, kHeight);
     const auto describe = [](const VideoSettings& v) {
-      QString name = QStringLiteral("MP4 %1 CRF %2").arg(QString::fromStdString(v.preset)).arg(v.crf);
+      QString name =
+          QStringLiteral("MP4 %1 CRF %2").arg(QString::fromStdString(v.preset)).arg(v.crf);
       if (!v.x264Params.empty()) name += " " + QString::fromStdString(v.x264Params);
       return name.toUtf8();
     };

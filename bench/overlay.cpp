@@ -18,9 +18,9 @@
 #include "effects/text_motion.h"
 #include "model/file_io.h"
 #include "model/fonts.h"
+#include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/text_codec.h"
-#include "model/frame_clock.h"
 #include "render/frame_overlay.h"
 
 namespace {
@@ -48,10 +48,12 @@ QImage photograph() {
 void buildAlbum(Project& p, const QString& folder, bool wordTimed) {
   writeWholeFile(folder + "/song.lrc",
                  encodeGbk(QStringLiteral("[00:01.00]月亮代表我的心 你问我爱你有多深\n")));
-  writeWholeFile(folder + "/song.ksc",
-                 encodeGbk(QStringLiteral(
-                     "karaoke.add('00:02.000', '00:04.000', '轻轻的一个吻', '300,300,300,300,400,400');\n"
-                     "karaoke.add('00:04.000', '00:09.000', '已经打动我的心', '700,700,700,700,700,700,800');\n")));
+  writeWholeFile(
+      folder + "/song.ksc",
+      encodeGbk(QStringLiteral(
+          "karaoke.add('00:02.000', '00:04.000', '轻轻的一个吻', '300,300,300,300,400,400');\n"
+          "karaoke.add('00:04.000', '00:09.000', '已经打动我的心', "
+          "'700,700,700,700,700,700,800');\n")));
   writeWholeFile(folder + "/words.lrc",
                  encodeGbk(QStringLiteral(
                      "[00:02.000]<00:02.000>轻<00:02.300>轻<00:02.600>的<00:02.900>一<00:03.200>个"
@@ -61,19 +63,19 @@ void buildAlbum(Project& p, const QString& folder, bool wordTimed) {
                      "[00:04.000]It has already moved my heart\n")));
   const QString lrc = folder + (wordTimed ? "/words.lrc" : "/song.lrc");
   const QString ksc = folder + (wordTimed ? "/words.lrc" : "/song.ksc");
-  p.ListView_daoru_yinyue.append({"1", "song", ".mp3", folder + "/song.mp3", "00:01:00", "1500",
-                                  "k", "song"});
-  p.ListView_daoru_LRC.append({"1", "song", ".lrc", lrc, "k", "song", "clWhite",
-                               "16777215", "10", "黑体", "cuti", "wu", "wu", "juzhong", "xiamian"});
-  p.suiListView_ksc.append({"1", "song", "clWhite", "clBlue", "黑体", "25", "T", "F", "F",
-                            ksc, "16777215", "16711680", "jianti"});
+  p.ListView_daoru_yinyue.append(
+      {"1", "song", ".mp3", folder + "/song.mp3", "00:01:00", "1500", "k", "song"});
+  p.ListView_daoru_LRC.append({"1", "song", ".lrc", lrc, "k", "song", "clWhite", "16777215", "10",
+                               "黑体", "cuti", "wu", "wu", "juzhong", "xiamian"});
+  p.suiListView_ksc.append({"1", "song", "clWhite", "clBlue", "黑体", "25", "T", "F", "F", ksc,
+                            "16777215", "16711680", "jianti"});
   const QLatin1String motions[] = {motion::congzuoxiangyou, motion::zuoshangxiangyouxia,
                                    motion::congyouxiangzuo};
   const char* captions[] = {"生日快乐", "Happy birthday 2026", "一家人在一起"};
   for (int i = 0; i < 3; ++i)
-    p.ListView_Label.append({QString::fromUtf8(captions[i]), "00:00", "暂无", "tingzhi",
-                             motions[i], "0", QString::number(150 + 250 * i), "", "clWhite",
-                             "黑体", "20", "0", "0", "0", "16777215"});
+    p.ListView_Label.append({QString::fromUtf8(captions[i]), "00:00", "暂无", "tingzhi", motions[i],
+                             "0", QString::number(150 + 250 * i), "", "clWhite", "黑体", "20", "0",
+                             "0", "0", "16777215"});
 }
 
 // Milliseconds per frame of `frame(f)`, the best of a few rounds: the machine is shared,
@@ -92,10 +94,10 @@ double bestMsPerFrame(int rounds, int frames, Fn frame) {
 
 // The same labels with their text outlined and drawn anew on every frame.
 double redrawMs(OverlayPanel& panel, const QImage& photo) {
-  const OverlayLabel* labels[] = {&panel.Label_LRC, &panel.Label_ksc_A1, &panel.Label_ksc_A2,
-                                  &panel.Label_ksc_B1, &panel.Label_ksc_B2,
-                                  &panel.textEffectLabel(0), &panel.textEffectLabel(1),
-                                  &panel.textEffectLabel(2)};
+  const OverlayLabel* labels[] = {&panel.Label_LRC,          &panel.Label_ksc_A1,
+                                  &panel.Label_ksc_A2,       &panel.Label_ksc_B1,
+                                  &panel.Label_ksc_B2,       &panel.textEffectLabel(0),
+                                  &panel.textEffectLabel(1), &panel.textEffectLabel(2)};
   QImage frame = photo;
   return bestMsPerFrame(3, 2, [&](int) {
     QPainter p(&frame);
@@ -153,9 +155,10 @@ int main(int argc, char** argv) {
   std::printf("overlay per 1920x1080 frame (1 lyric, 2 karaoke + fills, 3 moving texts)\n");
   std::printf("  cached labels, advanced and composited: %.3f ms  (target <= %.1f ms: %s)\n",
               cached, kTargetMs, cached <= kTargetMs ? "met" : "MISSED");
-  std::printf("  the same from a word-timed LRC with a translation as lyric and karaoke:\n"
-              "                                          %.3f ms  (%.2fx the KSC album)\n",
-              words, cached > 0 ? words / cached : 0.0);
+  std::printf(
+      "  the same from a word-timed LRC with a translation as lyric and karaoke:\n"
+      "                                          %.3f ms  (%.2fx the KSC album)\n",
+      words, cached > 0 ? words / cached : 0.0);
   std::printf("  texts redrawn every frame:              %.3f ms  (%.0fx the cached cost)\n",
               redraw, cached > 0 ? redraw / cached : 0.0);
   std::printf("  copying the photograph, for scale:      %.3f ms\n", copy);

@@ -63,8 +63,10 @@ struct Figures {
 
 // A phone writes landscape pixels and an EXIF orientation of 6 ("turn right").
 QByteArray withTurnRight(QByteArray jpeg) {
-  const QByteArray tiff("II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00"
-                        "\x06\x00\x00\x00\x00\x00\x00\x00", 26);
+  const QByteArray tiff(
+      "II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00"
+      "\x06\x00\x00\x00\x00\x00\x00\x00",
+      26);
   const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
   QByteArray app1("\xFF\xE1", 2);
   app1 += char((payload.size() + 2) >> 8);
@@ -110,10 +112,18 @@ void buildLibrary(Project& project, const QString& root) {
   std::mt19937 rng(7);
   QByteArray movie(300 * 1024, Qt::Uninitialized);
   for (char& c : movie) c = static_cast<char>(rng() % 64);
-  struct SlotShape { int count; const char* widths; const char* heights; bool portrait; };
-  const SlotShape shapes[] = {{1, "|0|", "|0|", false},         {1, "|1280|", "|720|", false},
-                        {2, "|960|960|", "|720|720|", false}, {3, "|640|640|640|", "|480|480|480|", false},
-                        {1, "|0|", "|0|", true},          {2, "|720|720|", "|960|960|", true}};
+  struct SlotShape {
+    int count;
+    const char* widths;
+    const char* heights;
+    bool portrait;
+  };
+  const SlotShape shapes[] = {{1, "|0|", "|0|", false},
+                              {1, "|1280|", "|720|", false},
+                              {2, "|960|960|", "|720|720|", false},
+                              {3, "|640|640|640|", "|480|480|480|", false},
+                              {1, "|0|", "|0|", true},
+                              {2, "|720|720|", "|960|960|", true}};
   int seq = 0;
   for (const SlotShape& s : shapes) {
     const QString location = root + QStringLiteral("/tpl_%1.rar").arg(seq);
@@ -170,11 +180,13 @@ int main(int argc, char** argv) {
     timeImport(files, root + QStringLiteral("/lib"), root + QStringLiteral("/run"), import);
   }
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  std::printf("Photo import: %.1f ms per photograph end to end (%d photographs 4000 × 3000, "
-              "%u threads); one full-size djpeg decode %.1f ms; ratio %.2f\n",
-              import.wall, kPhotos, threads, djpeg.wall, import.wall / djpeg.wall);
-  std::printf("Photo import CPU: %.1f ms per photograph over all threads; djpeg %.1f ms per "
-              "decode; ratio %.2f (per core %.2f)\n",
-              import.cpu, djpeg.cpu, import.cpu / djpeg.cpu, import.cpu / threads / djpeg.cpu);
+  std::printf(
+      "Photo import: %.1f ms per photograph end to end (%d photographs 4000 × 3000, "
+      "%u threads); one full-size djpeg decode %.1f ms; ratio %.2f\n",
+      import.wall, kPhotos, threads, djpeg.wall, import.wall / djpeg.wall);
+  std::printf(
+      "Photo import CPU: %.1f ms per photograph over all threads; djpeg %.1f ms per "
+      "decode; ratio %.2f (per core %.2f)\n",
+      import.cpu, djpeg.cpu, import.cpu / djpeg.cpu, import.cpu / threads / djpeg.cpu);
   return 0;
 }

@@ -78,16 +78,15 @@ double median(std::vector<double> v) {
 void report(const char* label, const std::vector<TemplateTimes>& all) {
   std::vector<double> every;
   for (const TemplateTimes& t : all) every.insert(every.end(), t.ms.begin(), t.ms.end());
-  const auto slowMean = std::max_element(all.begin(), all.end(), [](auto& a, auto& b) {
-    return a.mean() < b.mean();
-  });
-  const auto slowFrame = std::max_element(all.begin(), all.end(), [](auto& a, auto& b) {
-    return a.worst() < b.worst();
-  });
-  std::printf("%s: %zu frames of %zu templates, median %.2f ms/frame; slowest template %s "
-              "%.2f ms/frame mean; slowest frame %.2f ms (%s)\n",
-              label, every.size(), all.size(), median(every), qPrintable(slowMean->name),
-              slowMean->mean(), slowFrame->worst(), qPrintable(slowFrame->name));
+  const auto slowMean = std::max_element(all.begin(), all.end(),
+                                         [](auto& a, auto& b) { return a.mean() < b.mean(); });
+  const auto slowFrame = std::max_element(all.begin(), all.end(),
+                                          [](auto& a, auto& b) { return a.worst() < b.worst(); });
+  std::printf(
+      "%s: %zu frames of %zu templates, median %.2f ms/frame; slowest template %s "
+      "%.2f ms/frame mean; slowest frame %.2f ms (%s)\n",
+      label, every.size(), all.size(), median(every), qPrintable(slowMean->name), slowMean->mean(),
+      slowFrame->worst(), qPrintable(slowFrame->name));
 }
 
 }  // namespace
@@ -149,8 +148,7 @@ int benchmark(QGuiApplication& app) {
       TemplatePlayer player;
       player.setSize(host);
       player.setMovie(folder + "w_j_1.rar");
-      const QString title =
-          name + " " + parse_movie(readWhole(folder + "w_j_1.rar"), name).name;
+      const QString title = name + " " + parse_movie(readWhole(folder + "w_j_1.rar"), name).name;
       TemplateTimes times{title, {}};
       for (int f = 0; f < player.TotalFrames(); ++f) {
         // Each frame is painted twice and the quicker time kept: frames are pure, and the

@@ -86,8 +86,7 @@ int run(const QString& sourcesFolder, const QString& closingPath, const QString&
   resetFolder(movies);
   QDir().mkpath(closingFolder);
 
-  const QStringList sources =
-      QDir(sourcesFolder).entryList({"*.json"}, QDir::Files, QDir::Name);
+  const QStringList sources = QDir(sourcesFolder).entryList({"*.json"}, QDir::Files, QDir::Name);
   if (sources.isEmpty()) throw Error(sourcesFolder + ": no template sources");
   int number = 0;
   for (const QString& name : sources) {
@@ -109,7 +108,8 @@ int run(const QString& sourcesFolder, const QString& closingPath, const QString&
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <sources folder> <closing movie> <executable folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <sources folder> <closing movie> <executable folder>\n",
+                 argv[0]);
     return 2;
   }
   try {

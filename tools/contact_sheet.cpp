@@ -7,9 +7,9 @@
 // opens with the last picture of the one before, as in an album. Also writes overview.png,
 // a small grid of every template at its middle frame.
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "library_photos.h"
 #include "model/error.h"
 #include "model/file_io.h"
 #include "model/sentinels.h"
@@ -28,7 +29,6 @@
 #include "templates/ini_reader.h"
 #include "templates/package.h"
 #include "templates/template_player.h"
-#include "library_photos.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ class SheetMaker {
     for (int f : {0, std::min(10, last), last / 4, last / 2, last * 3 / 4, last}) {
       player.setFrameNum(f);
       const QImage frame = player.grab();
-      r.cells.push_back(frame.scaled(kCellW, kCellH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      r.cells.push_back(
+          frame.scaled(kCellW, kCellH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
       if (f == last) r.last = frame;
     }
     previous_ = r.last;
@@ -106,7 +107,8 @@ class SheetMaker {
 };
 
 QImage sheet(const std::vector<Rendered>& rows, int fontPx = 20) {
-  QImage img(kLabelW + 6 * (kCellW + 8) + 8, int(rows.size()) * (kCellH + 8) + 8, QImage::Format_RGB32);
+  QImage img(kLabelW + 6 * (kCellW + 8) + 8, int(rows.size()) * (kCellH + 8) + 8,
+             QImage::Format_RGB32);
   img.fill(QColor("#202228"));
   QPainter p(&img);
   p.setPen(QColor("#e8e8e8"));
@@ -115,7 +117,8 @@ QImage sheet(const std::vector<Rendered>& rows, int fontPx = 20) {
   p.setFont(font);
   for (size_t r = 0; r < rows.size(); ++r) {
     const int y = 8 + int(r) * (kCellH + 8);
-    p.drawText(QRect(12, y, kLabelW - 16, kCellH), Qt::AlignVCenter | Qt::TextWordWrap, rows[r].title);
+    p.drawText(QRect(12, y, kLabelW - 16, kCellH), Qt::AlignVCenter | Qt::TextWordWrap,
+               rows[r].title);
     for (size_t c = 0; c < rows[r].cells.size(); ++c)
       p.drawImage(kLabelW + 8 + int(c) * (kCellW + 8), y, rows[r].cells[c]);
   }
@@ -130,8 +133,8 @@ QImage overview(const std::vector<Rendered>& rows, int columns, int cellW) {
   QPainter p(&img);
   for (size_t i = 0; i < rows.size(); ++i) {
     const QImage& cell = rows[i].cells[4];
-    p.drawImage(QRect(gap + int(i % columns) * (cellW + gap), gap + int(i / columns) * (cellH + gap),
-                      cellW, cellH),
+    p.drawImage(QRect(gap + int(i % columns) * (cellW + gap),
+                      gap + int(i / columns) * (cellH + gap), cellW, cellH),
                 cell.scaled(cellW, cellH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
   return img;
@@ -151,7 +154,8 @@ int run(const QString& bin, const QString& out, const QString& photoFolder, int 
   maker.probe(probeTemplate, probeFrame, out + "/frame.png");
   std::vector<Rendered> rows;
   for (int i = 0; i < paramFiles.size(); ++i)
-    rows.push_back(maker.renderTemplate(params + "/" + paramFiles[i], movies + "/" + movieFiles[i], i));
+    rows.push_back(
+        maker.renderTemplate(params + "/" + paramFiles[i], movies + "/" + movieFiles[i], i));
   QTemporaryDir closingDir;
   QDir(closingDir.path()).mkpath("a/b");
   unpack_package(bin + "/smxcwjj/wj_0_or_1/wj_1.rar", closingDir.path() + "/mid.rar",
@@ -165,8 +169,9 @@ int run(const QString& bin, const QString& out, const QString& photoFolder, int 
 
   int sheetNo = 0;
   for (size_t first = 0; first < rows.size(); first += kRowsPerSheet) {
-    const std::vector<Rendered> part(rows.begin() + long(first),
-                                     rows.begin() + long(std::min(rows.size(), first + kRowsPerSheet)));
+    const std::vector<Rendered> part(
+        rows.begin() + long(first),
+        rows.begin() + long(std::min(rows.size(), first + kRowsPerSheet)));
     const QString path = QString("%1/sheet_%2.png").arg(out).arg(++sheetNo);
     sheet(part).save(path);
     std::printf("%s\n", qPrintable(path));
@@ -174,7 +179,8 @@ int run(const QString& bin, const QString& out, const QString& photoFolder, int 
   // One sheet per themed family, at 40 % and in a palette, small enough for docs/.
   std::vector<QString> families;
   for (const Rendered& r : rows)
-    if (!r.family.isEmpty() && std::find(families.begin(), families.end(), r.family) == families.end())
+    if (!r.family.isEmpty() &&
+        std::find(families.begin(), families.end(), r.family) == families.end())
       families.push_back(r.family);
   for (const QString& family : families) {
     std::vector<Rendered> part;

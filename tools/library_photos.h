@@ -73,7 +73,6 @@ inline void saveJpeg(const QImage& img, const QString& path) {
   if (!img.save(path, "JPEG", 90)) throw Error(path + ": cannot be written");
 }
 
-
 // Unpacks one template into `folder` (the movie as w_j_1.rar beside its slot pictures) with
 // the next photographs of the right orientations; either-way slots alternate. Returns the
 // parameter file.

@@ -31,8 +31,8 @@ constexpr int kStep = 5;
 // A 5-frame step of a slow zoom over a photograph changes about 2 grey levels at this size;
 // particles drifting over a still card change well under 1.
 constexpr double kMovingStep = 0.8;
-constexpr double kMovingShare = 0.9;     // of the steps after the hand-over
-constexpr double kApart = 6.0;           // frames at 30 % and 95 %
+constexpr double kMovingShare = 0.9;  // of the steps after the hand-over
+constexpr double kApart = 6.0;        // frames at 30 % and 95 %
 
 std::vector<uint8_t> grey(const QImage& frame) {
   const QImage g = frame.convertToFormat(QImage::Format_Grayscale8);
@@ -91,20 +91,26 @@ int run(const QString& bin, const QString& photoFolder) {
   const QString folder = stage.path() + "/tp_wjj/tp_wjj/tp_wjj_1";
   QDir().mkpath(folder);
   QDir().mkpath(stage.path() + "/tp_wjj/pic");
-  saveJpeg(stagedCrop(photos.landscape.back(), 1920, 1080), stage.path() + "/tp_wjj/pic/picture_0.rar");
+  saveJpeg(stagedCrop(photos.landscape.back(), 1920, 1080),
+           stage.path() + "/tp_wjj/pic/picture_0.rar");
 
-  std::printf("| # | Template | Family | Slots | Frames | Hand-over ends | Median step | Slowest step | "
-              "Steps >= %.1f | 30-95 | |\n|---|---|---|---|---|---|---|---|---|---|---|\n",
-              kMovingStep);
+  std::printf(
+      "| # | Template | Family | Slots | Frames | Hand-over ends | Median step | Slowest step | "
+      "Steps >= %.1f | 30-95 | |\n|---|---|---|---|---|---|---|---|---|---|---|\n",
+      kMovingStep);
   size_t next = 0;
   int still = 0;
   for (int i = 0; i < names.size(); ++i) {
-    const IniFile ini = stageTemplate(params + names[i], movies + names[i], stage.path(), folder,
-                                      photos, i, next);
+    const IniFile ini =
+        stageTemplate(params + names[i], movies + names[i], stage.path(), folder, photos, i, next);
     const QByteArray source = readWholeFile(folder + "/w_j_1.rar");
     const Movie movie = parse_movie(source, names[i]);
     const QString family = QJsonDocument::fromJson(source)
-                               .object().value("template").toObject().value("family").toString();
+                               .object()
+                               .value("template")
+                               .toObject()
+                               .value("family")
+                               .toString();
     TemplatePlayer player;
     player.setSize({480, 270});
     player.setMovie(folder + "/w_j_1.rar");
@@ -113,14 +119,15 @@ int run(const QString& bin, const QString& photoFolder) {
     still += row.moving() ? 0 : 1;
     std::printf("| %d | %s | %s | %s | %d | %d | %.1f | %.1f | %.0f %% | %.1f | %s |\n", i + 1,
                 qPrintable(movie.name), qPrintable(family),
-                qPrintable(split_bar_list(ini.value("1", "szhz")).join(' ')),
-                movie.frames, from, row.medianStep, row.slowestStep, row.movingShare * 100,
-                row.apart, row.moving() ? "moves" : "STILL");
+                qPrintable(split_bar_list(ini.value("1", "szhz")).join(' ')), movie.frames, from,
+                row.medianStep, row.slowestStep, row.movingShare * 100, row.apart,
+                row.moving() ? "moves" : "STILL");
   }
-  std::printf("\n%d of %lld templates stand still (a template moves when at least %.0f %% of its "
-              "5-frame steps change by %.1f grey levels or more and its frames at 30 %% and "
-              "95 %% differ by %.1f or more)\n",
-              still, qlonglong(names.size()), kMovingShare * 100, kMovingStep, kApart);
+  std::printf(
+      "\n%d of %lld templates stand still (a template moves when at least %.0f %% of its "
+      "5-frame steps change by %.1f grey levels or more and its frames at 30 %% and "
+      "95 %% differ by %.1f or more)\n",
+      still, qlonglong(names.size()), kMovingShare * 100, kMovingStep, kApart);
   return still == 0 ? 0 : 1;
 }
 

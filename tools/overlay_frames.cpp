@@ -15,9 +15,9 @@
 #include "model/error.h"
 #include "model/file_io.h"
 #include "model/fonts.h"
+#include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/text_codec.h"
-#include "model/frame_clock.h"
 #include "render/frame_overlay.h"
 
 namespace {
@@ -56,11 +56,10 @@ void buildProject(Project& p, const QString& folder) {
   const QString ksc = folder + "/sample.ksc";
   writeWholeFile(lrc, encodeGbk(QString::fromUtf8(kLrc)));
   writeWholeFile(ksc, encodeGbk(QString::fromUtf8(kKsc)));
-  p.ListView_daoru_yinyue.append({"1", "sample", ".mp3", folder + "/sample.mp3", "00:00:14",
-                                  "350", "key1", "sample"});
-  p.ListView_daoru_LRC.append({"1", "sample", ".lrc", lrc, "key1", "sample", "clWhite",
-                               "16777215", "12", "黑体", "cuti", "wu", "wu", "juzhong",
-                               "shangmian"});
+  p.ListView_daoru_yinyue.append(
+      {"1", "sample", ".mp3", folder + "/sample.mp3", "00:00:14", "350", "key1", "sample"});
+  p.ListView_daoru_LRC.append({"1", "sample", ".lrc", lrc, "key1", "sample", "clWhite", "16777215",
+                               "12", "黑体", "cuti", "wu", "wu", "juzhong", "shangmian"});
   p.suiListView_ksc.append({"1", "sample", "clWhite", "clBlue", "黑体", "25", "T", "F", "F", ksc,
                             "16777215", "16711680", "jianti"});
   p.ListView_Label.append({"生日快乐 Happy Birthday", "00:02", "暂无", "tingzhi",
@@ -97,7 +96,8 @@ int main(int argc, char** argv) {
       while (frame < wanted) overlay.advance(FrameClockText(++frame));
       QImage picture = photo;
       overlay.composite(picture);
-      const QString path = QStringLiteral("%1/overlay_%2.png").arg(out).arg(frame, 4, 10, QLatin1Char('0'));
+      const QString path =
+          QStringLiteral("%1/overlay_%2.png").arg(out).arg(frame, 4, 10, QLatin1Char('0'));
       if (!picture.save(path)) throw Error(QStringLiteral("%1: cannot write").arg(path));
       std::printf("%s  (album clock %s)\n", qPrintable(path), qPrintable(FrameClockText(frame)));
     }

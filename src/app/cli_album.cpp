@@ -15,9 +15,7 @@
 namespace solvane::cli {
 namespace {
 
-void say(const QString& text) {
-  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+void say(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
 
 }  // namespace
 
@@ -44,7 +42,7 @@ int runAlbum(const QStringList& args, std::stop_token stop) {
     return 1;
   }
   const QString library = options.library.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                     : QFileInfo(options.library).absoluteFilePath();
+                                                    : QFileInfo(options.library).absoluteFilePath();
   const Workspace workspace(scratch.path(), library);
 
   ProgressLine progress(stderr);

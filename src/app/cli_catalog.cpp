@@ -14,9 +14,9 @@
 #include "model/error.h"
 #include "model/project.h"
 #include "model/startup.h"
-#include "templates/startup_sequence.h"
 #include "model/work_paths.h"
 #include "model/workspace.h"
+#include "templates/startup_sequence.h"
 
 namespace solvane {
 namespace {
@@ -39,9 +39,9 @@ QString catalogPlaces(const Project& p, const QString& seq) {
     for (int r = 0; r < catalog->count(); ++r) {
       if (catalog->cell(r, catalog_col::tpl_seq) != seq) continue;
       places += places.isEmpty() ? QStringLiteral(" in ") : QStringLiteral(", ");
-      places += QStringLiteral("%1 %2/%3").arg(QString::fromLatin1(name),
-                                               catalog->cell(r, catalog_col::landscape_count),
-                                               catalog->cell(r, catalog_col::portrait_count));
+      places += QStringLiteral("%1 %2/%3")
+                    .arg(QString::fromLatin1(name), catalog->cell(r, catalog_col::landscape_count),
+                         catalog->cell(r, catalog_col::portrait_count));
     }
   }
   return places;
@@ -49,7 +49,8 @@ QString catalogPlaces(const Project& p, const QString& seq) {
 
 void printCatalogs(const Project& p, const Workspace& ws) {
   const Table& params = p.ListView_mobancanshu;
-  print(QStringLiteral("Template library: %1").arg(QDir::cleanPath(ws.LibraryPath(work_path::tree))));
+  print(
+      QStringLiteral("Template library: %1").arg(QDir::cleanPath(ws.LibraryPath(work_path::tree))));
   print(QStringLiteral("Templates: %1 (landscape catalog %2, portrait catalog %3, mixed %4)")
             .arg(params.count())
             .arg(p.ListView_hengzhaopian.count())
@@ -57,7 +58,8 @@ void printCatalogs(const Project& p, const Workspace& ws) {
             .arg(p.ListView_gaojimoban.count()));
   for (int i = 0; i < params.count(); ++i) {
     const QString mark = params.cell(i, param_col::class_mark);
-    print(QStringLiteral("  #%1 %2 [%3] photos %4 slots %5 sizes %6 x %7 frames %8 class %9%10 movie %11")
+    print(QStringLiteral(
+              "  #%1 %2 [%3] photos %4 slots %5 sizes %6 x %7 frames %8 class %9%10 movie %11")
               .arg(params.cell(i, param_col::tpl_seq), params.cell(i, param_col::tpl_type),
                    params.cell(i, param_col::tpl_class), params.cell(i, param_col::photo_count),
                    params.cell(i, param_col::orientation), params.cell(i, param_col::photo_width),

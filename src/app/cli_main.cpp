@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (command == QLatin1String("album")) return solvane::cli::runAlbum(args.mid(1), stop.get_token());
+  if (command == QLatin1String("album"))
+    return solvane::cli::runAlbum(args.mid(1), stop.get_token());
   if (command == QLatin1String("catalog")) return solvane::runCatalogCommand(args);
   std::fprintf(stderr, "solvane-cli: unknown command \"%s\"\n\n%s", qPrintable(command), kUsage);
   return 2;

@@ -14,8 +14,9 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(150);
 
 QString clockText(double seconds) {
   const long long s = std::max(0LL, std::llround(seconds));
-  const QString mmss =
-      QStringLiteral("%1:%2").arg((s / 60) % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+  const QString mmss = QStringLiteral("%1:%2")
+                           .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+                           .arg(s % 60, 2, 10, QLatin1Char('0'));
   return s >= 3600 ? QString::number(s / 3600) + QLatin1Char(':') + mmss : mmss;
 }
 

@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   options.process(app);
   const QString root = options.isSet("workspace") ? QDir(options.value("workspace")).absolutePath()
                                                   : executableFolder();
-  const QString library = options.isSet("library") ? QDir(options.value("library")).absolutePath()
-                                                   : executableFolder();
+  const QString library =
+      options.isSet("library") ? QDir(options.value("library")).absolutePath() : executableFolder();
 
   ui::DesktopQuestions questions;
   ui::Session session(Workspace(root, library), questions);

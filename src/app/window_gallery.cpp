@@ -9,18 +9,17 @@
 #include <optional>
 
 #include <QApplication>
-#include <QCursor>
-#include <QPushButton>
-#include <QDialog>
 #include <QComboBox>
+#include <QCursor>
+#include <QDialog>
 #include <QDir>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QPainter>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QPointer>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -31,27 +30,27 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "lyrics/binding.h"
 #include "lyrics/music_length.h"
-#include "model/error.h"
 #include "lyrics/playback.h"
 #include "model/columns.h"
+#include "model/error.h"
 #include "model/fonts.h"
 #include "model/project.h"
 #include "model/workspace.h"
-#include "lyrics/binding.h"
-#include "ui/lyrics/karaoke_window.h"
-#include "ui/lyrics/preview_window.h"
-#include "ui/effects/text_effect_window.h"
 #include "photos/photo_editing.h"
+#include "ui/effects/text_effect_window.h"
+#include "ui/lyrics/karaoke_window.h"
 #include "ui/lyrics/media_pane_commands.h"
+#include "ui/lyrics/preview_window.h"
 #include "ui/main/main_window.h"
-#include "ui/main/tip_controller.h"
 #include "ui/main/startup_window.h"
+#include "ui/main/tip_controller.h"
 #include "ui/photos/delete_photo_windows.h"
-#include "ui/render/photo_preview_window.h"
 #include "ui/render/make_album_window.h"
-#include "ui/shared/message_window.h"
+#include "ui/render/photo_preview_window.h"
 #include "ui/shared/confirm_window.h"
+#include "ui/shared/message_window.h"
 #include "ui/shared/progress_window.h"
 #include "ui/shared/session.h"
 #include "ui/shared/user_questions.h"
@@ -210,8 +209,8 @@ void shootPreview(Gallery& gallery, ui::Session& session, QWidget& parent) {
   gallery.suffixNext(QStringLiteral("添加相片"), QStringLiteral("预览"));
   ui::PhotoPreviewWindow preview(session, 0, &parent);
   preview.show();
-  const std::size_t middle =
-      std::size_t(session.project.ListView_daoruxiangpian.cell(0, photo_col::tpl_frame_count).toInt() / 2 + 1);
+  const std::size_t middle = std::size_t(
+      session.project.ListView_daoruxiangpian.cell(0, photo_col::tpl_frame_count).toInt() / 2 + 1);
   waitFor([&] { return preview.shown().size() >= middle; });
   gallery.save(preview);
   preview.leave();
@@ -220,7 +219,8 @@ void shootPreview(Gallery& gallery, ui::Session& session, QWidget& parent) {
 QStringList filesIn(const QString& folder, const QString& pattern) {
   QStringList found;
   const QDir dir(folder);
-  for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) found << dir.filePath(name);
+  for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name))
+    found << dir.filePath(name);
   return found;
 }
 
@@ -239,7 +239,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   const QString photos =
-      QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("out/sample/photos")).absolutePath();
+      QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("out/sample/photos"))
+          .absolutePath();
   const QString songs = argc > 3 ? QString::fromLocal8Bit(argv[3])
                                  : QDir(executableFolder()).filePath(QStringLiteral("yinyuegeci"));
   QDir().mkpath(out);
@@ -397,7 +398,8 @@ int main(int argc, char** argv) {
       const char* text;
       int second, entry, size;
       const char* colour;
-    } captions[] = {{"生日快乐", 0, 2, 30, "clYellow"}, {"Happy Birthday", 0, 1, 24, "clWhite"},
+    } captions[] = {{"生日快乐", 0, 2, 30, "clYellow"},
+                    {"Happy Birthday", 0, 1, 24, "clWhite"},
                     {"岁岁平安", 1, 11, 28, "clAqua"}};
     for (const auto& c : captions) {
       effects.textField()->setText(QString::fromUtf8(c.text));
@@ -422,7 +424,8 @@ int main(int argc, char** argv) {
   const struct {
     WindowLayout layout;
     const char* name;
-  } layouts[] = {{WindowLayout::Start, "启动窗体"}, {WindowLayout::Fitted, "窗体放大"},
+  } layouts[] = {{WindowLayout::Start, "启动窗体"},
+                 {WindowLayout::Fitted, "窗体放大"},
                  {WindowLayout::Full, "全屏"}};
   for (const auto& l : layouts) {
     window.applyLayout(l.layout, screen);

@@ -41,7 +41,8 @@ QStringList settingsSummary(const Project& project) {
       QStringLiteral("歌词数量:") + count(project.ListView_daoru_LRC, "个"),
       QStringLiteral("文字特效:") + count(project.ListView_Label, "个"),
       QStringLiteral("画面特效:") + count(project.ListView_Image, "个"),
-      QStringLiteral("画面质量:") + (normal ? QStringLiteral("一般画质") : QStringLiteral("高清画质")),
+      QStringLiteral("画面质量:") +
+          (normal ? QStringLiteral("一般画质") : QStringLiteral("高清画质")),
       QStringLiteral("电视制式:") + (ntsc ? QStringLiteral("NTSC制式") : QStringLiteral("PAL制式")),
       QStringLiteral("相册长度:") +
           (followsMusic(project) ? QStringLiteral("音乐为准") : QStringLiteral("相片为准")),

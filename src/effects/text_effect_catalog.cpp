@@ -69,14 +69,16 @@ QStringList numberedEntries(int from, int to, const QString& suffix) {
 
 const QStringList& EffectChooserCaptions() {
   static const QStringList captions = {
-      "从左上向右下", "从左下到右下", "从右下到左下", "从左下到右上", "从右上到左下",
-      "从右下到左上", "从居中上向左下", "从居中上向右下", "从居中下向左上", "从居中下向右上",
-      "从居中上向居中下", "从居中下向居中上", "从1/3左上向1/3左下(竖)",
-      "从1/3左下向1/3左上(竖)", "从1/3右上向1/3右下(竖)", "从1/3右下向1/3右上(竖)",
-      "从1/2上向1/2下(竖)", "从1/2下向1/2上(竖)", "从1/3左上向1/3右上(横)",
-      "从1/3左下向1/3右下(横)", "从1/3右上向1/3左上(横)", "从1/3右下向1/3左下(横)",
-      "从1/2左向1/2右(横)", "从1/2右向1/2左(横)", "从居中左向右下", "从居中左向右上",
-      "从居中右向左下", "从居中右向左上", "从居中左向居中右", "从居中右向居中左"};
+      "从左上向右下",           "从左下到右下",           "从右下到左下",
+      "从左下到右上",           "从右上到左下",           "从右下到左上",
+      "从居中上向左下",         "从居中上向右下",         "从居中下向左上",
+      "从居中下向右上",         "从居中上向居中下",       "从居中下向居中上",
+      "从1/3左上向1/3左下(竖)", "从1/3左下向1/3左上(竖)", "从1/3右上向1/3右下(竖)",
+      "从1/3右下向1/3右上(竖)", "从1/2上向1/2下(竖)",     "从1/2下向1/2上(竖)",
+      "从1/3左上向1/3右上(横)", "从1/3左下向1/3右下(横)", "从1/3右上向1/3左上(横)",
+      "从1/3右下向1/3左下(横)", "从1/2左向1/2右(横)",     "从1/2右向1/2左(横)",
+      "从居中左向右下",         "从居中左向右上",         "从居中右向左下",
+      "从居中右向左上",         "从居中左向居中右",       "从居中右向居中左"};
   return captions;
 }
 
@@ -104,8 +106,7 @@ MotionChoice MotionForEntry(const Table& motionTable, int entry, int width, int 
     return {motionTable.cell(row, 1), motionTable.cell(row, 2), motionTable.cell(row, 3)};
   }
   const ExtraEntry& e = kExtraEntries[entry - 8];
-  return {e.decoration, QString::number(placed(e.x, width)),
-          QString::number(placed(e.y, height))};
+  return {e.decoration, QString::number(placed(e.x, width)), QString::number(placed(e.y, height))};
 }
 
 QStringList MinuteEntries() { return numberedEntries(0, 59, QStringLiteral("  分")); }

@@ -16,12 +16,12 @@ Table emptyLike(const Table& like, const QString& name) {
   return Table(name, like.fields(), like.captions());
 }
 
-const QStringList kDisplayFields = {"text", "start_time", "effect_name", "color_name",
-                                    "font_name", "font_size", "bold", "italic", "underline",
-                                    "color_value"};
-const QStringList kDisplayCaptions = {"文字内容", "开始时间", "文字特效名称", "字体颜色",
-                                      "字体名称", "字体大小", "粗体字型", "斜体字型",
-                                      "下划线字型"};
+const QStringList kDisplayFields = {"text",      "start_time", "effect_name", "color_name",
+                                    "font_name", "font_size",  "bold",        "italic",
+                                    "underline", "color_value"};
+const QStringList kDisplayCaptions = {"文字内容", "开始时间", "文字特效名称",
+                                      "字体颜色", "字体名称", "字体大小",
+                                      "粗体字型", "斜体字型", "下划线字型"};
 
 const QString kEndTimeNotSet = QStringLiteral("暂无");
 const QString kStyleNotSet = QStringLiteral("0");
@@ -77,8 +77,7 @@ void DropDraggedRows(Table& rows, Table& scratch, const std::vector<int>& select
 
 TextEffectEditor::TextEffectEditor(const Project& project)
     : ListView_Label(emptyLike(project.ListView_Label, QStringLiteral("ListView_Label"))),
-      suiListView_Label_2(QStringLiteral("suiListView_Label_2"), kDisplayFields,
-                          kDisplayCaptions),
+      suiListView_Label_2(QStringLiteral("suiListView_Label_2"), kDisplayFields, kDisplayCaptions),
       ListView_Label_tuodong_linshi(
           emptyLike(project.ListView_Label, QStringLiteral("ListView_Label_tuodong_linshi"))),
       ghost_(QStringLiteral("suiListView_Label_tuodong"), kDisplayFields, kDisplayCaptions),
@@ -105,21 +104,12 @@ std::optional<QString> TextEffectEditor::add(const TextEffectForm& form) {
 
   const MotionChoice m =
       MotionForEntry(ListView_texiao_name, form.effectEntry, area_.width(), area_.height());
-  ListView_Label.append({form.text,
-                         form.minuteEntry.left(2) + QLatin1Char(':') + form.secondEntry.left(2),
-                         kEndTimeNotSet,
-                         word::tingzhi,
-                         m.decoration,
-                         m.x,
-                         m.y,
-                         EffectChooserCaptions().at(form.effectEntry - 1),
-                         form.colorName,
-                         form.fontName,
-                         form.fontSize,
-                         styleCell(form.bold, word::cuti),
-                         styleCell(form.italic, word::xieti),
-                         styleCell(form.underline, word::xiahuaxian),
-                         form.colorValue});
+  ListView_Label.append(
+      {form.text, form.minuteEntry.left(2) + QLatin1Char(':') + form.secondEntry.left(2),
+       kEndTimeNotSet, word::tingzhi, m.decoration, m.x, m.y,
+       EffectChooserCaptions().at(form.effectEntry - 1), form.colorName, form.fontName,
+       form.fontSize, styleCell(form.bold, word::cuti), styleCell(form.italic, word::xieti),
+       styleCell(form.underline, word::xiahuaxian), form.colorValue});
   rebuildDisplay();
   return std::nullopt;
 }
@@ -173,7 +163,8 @@ QRect TextEffectEditor::ghostGeometry() const {
 void TextEffectEditor::releaseMouse(int y) {
   Edit_tuodong_kaiguan = kReleased;
   const std::vector<int> selected = selectedRows();
-  const bool everyRow = !selected.empty() && static_cast<int>(selected.size()) == ListView_Label.count();
+  const bool everyRow =
+      !selected.empty() && static_cast<int>(selected.size()) == ListView_Label.count();
   if (!everyRow && ghostVisible_ && !selected.empty()) {
     DropDraggedRows(ListView_Label, ListView_Label_tuodong_linshi, selected,
                     Edit_tuodong_up_or_dn.toInt(), ListRowAt(y));

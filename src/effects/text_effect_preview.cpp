@@ -2,8 +2,8 @@
 
 #include "model/columns.h"
 #include "model/error.h"
-#include "model/sentinels.h"
 #include "model/frame_clock.h"
+#include "model/sentinels.h"
 
 namespace solvane {
 
@@ -13,12 +13,14 @@ void TextEffectPreview::start(int row, QSize area, const std::vector<QSize>& lab
   stop();
   if (static_cast<int>(labelSizes.size()) != rows_.count())
     throw Error(QStringLiteral("text effect preview: %1 label sizes for %2 rows")
-                    .arg(labelSizes.size()).arg(rows_.count()));
+                    .arg(labelSizes.size())
+                    .arg(rows_.count()));
   row_ = row;
   area_ = area;
   Edit_yulanfangshi = row >= 0 ? preview_word::dangeyulan : preview_word::quanbuyulan;
   Edit_jiance_zhuangtai_qidongleijia = QStringLiteral("0");
-  for (const QSize& size : labelSizes) labels_.push_back({0, 0, size.width(), size.height(), false});
+  for (const QSize& size : labelSizes)
+    labels_.push_back({0, 0, size.width(), size.height(), false});
   Edit_chuangjian = preview_word::chuangjian;
   running_ = true;
 }

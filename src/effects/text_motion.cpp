@@ -22,31 +22,56 @@ struct Motion {
 const Motion kMotions[] = {
     {motion::zuoshangxiangyouxia,
      [](const MotionField&, const MovingLabel& l, int, int) { return QPoint(-l.width, -l.height); },
-     [](MovingLabel& l, int s, int, int) { l.left += s; l.top += 2; },  // 2 px down, not s
+     [](MovingLabel& l, int s, int, int) {
+       l.left += s;
+       l.top += 2;
+     },  // 2 px down, not s
      false},
     {motion::congzuoxiangyou,
      [](const MotionField&, const MovingLabel& l, int, int y) { return QPoint(-l.width, y); },
-     [](MovingLabel& l, int s, int, int y) { l.left += s; l.top = y; },
+     [](MovingLabel& l, int s, int, int y) {
+       l.left += s;
+       l.top = y;
+     },
      false},
     {motion::congshangxiangxia,
      [](const MotionField&, const MovingLabel& l, int x, int) { return QPoint(x, -l.height); },
-     [](MovingLabel& l, int s, int x, int) { l.left = x; l.top += s; },
+     [](MovingLabel& l, int s, int x, int) {
+       l.left = x;
+       l.top += s;
+     },
      false},
     {motion::congyouxiangzuo,
      [](const MotionField& f, const MovingLabel&, int, int y) { return QPoint(f.width, y); },
-     [](MovingLabel& l, int s, int, int y) { l.left -= s; l.top = y; },
+     [](MovingLabel& l, int s, int, int y) {
+       l.left -= s;
+       l.top = y;
+     },
      true},
     {motion::zuoxiadaoyoushang,
-     [](const MotionField& f, const MovingLabel& l, int, int) { return QPoint(-l.width, f.height); },
-     [](MovingLabel& l, int s, int, int) { l.left += s; l.top -= s; },
+     [](const MotionField& f, const MovingLabel& l, int, int) {
+       return QPoint(-l.width, f.height);
+     },
+     [](MovingLabel& l, int s, int, int) {
+       l.left += s;
+       l.top -= s;
+     },
      false},
     {motion::youshangdaozuoxia,
-     [](const MotionField& f, const MovingLabel& l, int, int) { return QPoint(f.width, -l.height); },
-     [](MovingLabel& l, int s, int, int) { l.left -= s; l.top += s; },
+     [](const MotionField& f, const MovingLabel& l, int, int) {
+       return QPoint(f.width, -l.height);
+     },
+     [](MovingLabel& l, int s, int, int) {
+       l.left -= s;
+       l.top += s;
+     },
      false},
     {motion::youxiadaozuoshang,
      [](const MotionField& f, const MovingLabel&, int, int) { return QPoint(f.width, f.height); },
-     [](MovingLabel& l, int s, int, int) { l.left -= s; l.top -= s; },
+     [](MovingLabel& l, int s, int, int) {
+       l.left -= s;
+       l.top -= s;
+     },
      true},
 };
 
@@ -83,8 +108,8 @@ void StepTextMotion(Table& effects, int row, const QString& clock, const MotionF
   m->move(label, field.step, x, y);
 
   const bool pastRightOrBottom = label.left > field.width || label.top > field.height;
-  const bool goneTopOrLeft = m->leavesThroughTopOrLeft &&
-                             (label.left + label.width < 0 || label.top + label.height < 0);
+  const bool goneTopOrLeft =
+      m->leavesThroughTopOrLeft && (label.left + label.width < 0 || label.top + label.height < 0);
   if (pastRightOrBottom || goneTopOrLeft) effects.setCell(row, label_col::state, word::tingzhi);
 }
 

@@ -47,8 +47,8 @@ std::optional<int> lrcTimeMs(QStringView time) { return timeMs(time, 3); }
 QString lrcTimeText(int ms) {
   if (ms < 0) ms = 0;
   const int seconds = ms / 1000;
-  return twoDigits(seconds / 60) + QLatin1Char(':') + twoDigits(seconds % 60) +
-         QLatin1Char('.') + QString::number(ms % 1000).rightJustified(3, QLatin1Char('0'));
+  return twoDigits(seconds / 60) + QLatin1Char(':') + twoDigits(seconds % 60) + QLatin1Char('.') +
+         QString::number(ms % 1000).rightJustified(3, QLatin1Char('0'));
 }
 
 LrcWordTimes takeWordTags(QString& text, int lineMs) {
@@ -88,8 +88,7 @@ LrcWordTimes takeWordTags(QString& text, int lineMs) {
 std::optional<int> lrcOffsetMs(const QString& line) {
   const QString t = line.trimmed();
   const QLatin1String key("[offset:");
-  if (!t.startsWith(key, Qt::CaseInsensitive) || !t.endsWith(QLatin1Char(']')))
-    return std::nullopt;
+  if (!t.startsWith(key, Qt::CaseInsensitive) || !t.endsWith(QLatin1Char(']'))) return std::nullopt;
   bool ok = false;
   const int ms = t.mid(key.size(), t.size() - key.size() - 1).trimmed().toInt(&ok);
   if (!ok) return std::nullopt;

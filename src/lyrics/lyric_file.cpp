@@ -16,7 +16,10 @@ QString readLyricFile(const QString& path) {
     if (i - lineStart > kMaxLyricLineLength)
       throw Error(QStringLiteral("%1: line %2 is %3 characters long; a lyric line may hold at "
                                  "most %4")
-                      .arg(path).arg(lineNumber).arg(i - lineStart).arg(kMaxLyricLineLength));
+                      .arg(path)
+                      .arg(lineNumber)
+                      .arg(i - lineStart)
+                      .arg(kMaxLyricLineLength));
     lineStart = i + 1;
     ++lineNumber;
   }

@@ -28,16 +28,23 @@ struct PaneTables {
 };
 
 PaneTables music(Project& p) {
-  return {p.ListView_daoru_yinyue, p.suiListView_yinyue_liebiao,
-          p.ListView_daoruyinyue_tuodong_linshi, p.Edit_xianshikuang_pailie_yinyue,
-          musicThumbnailPath, QStringLiteral("smxcwjj\\tp_wj\\tp_slt_2"),
+  return {p.ListView_daoru_yinyue,
+          p.suiListView_yinyue_liebiao,
+          p.ListView_daoruyinyue_tuodong_linshi,
+          p.Edit_xianshikuang_pailie_yinyue,
+          musicThumbnailPath,
+          QStringLiteral("smxcwjj\\tp_wj\\tp_slt_2"),
           QStringLiteral("tp_slt_2_")};
 }
 
 PaneTables lyrics(Project& p) {
-  return {p.ListView_daoru_LRC, p.suiListView_geci_liebiao, p.ListView_daorulrc_tuodong_linshi,
-          p.Edit_xianshikuang_pailie_geci, lyricThumbnailPath,
-          QStringLiteral("smxcwjj\\tp_wj\\tp_slt_3"), QStringLiteral("tp_slt_3_")};
+  return {p.ListView_daoru_LRC,
+          p.suiListView_geci_liebiao,
+          p.ListView_daorulrc_tuodong_linshi,
+          p.Edit_xianshikuang_pailie_geci,
+          lyricThumbnailPath,
+          QStringLiteral("smxcwjj\\tp_wj\\tp_slt_3"),
+          QStringLiteral("tp_slt_3_")};
 }
 
 QString scratchFile(const Workspace& ws, const PaneTables& pane, const QString& tail) {
@@ -147,18 +154,24 @@ BindingCheck checkDeleteCommand(const Project& project, Pane pane, bool all) {
   if (list.empty()) return {};
   const QString title = musicPane ? QStringLiteral("删除音乐") : QStringLiteral("删除歌词");
   if (all)
-    return {BindingCheck::Outcome::Confirm, {}, title,
+    return {BindingCheck::Outcome::Confirm,
+            {},
+            title,
             musicPane ? QStringLiteral("确定删除全部音乐文件吗？")
                       : QStringLiteral("确定删除全部歌词文件吗？"),
-            QString(word::quan_bu_shang_chu), -1};
+            QString(word::quan_bu_shang_chu),
+            -1};
   const int row = selectedPaneRow(project, pane);
   if (row < 0)
     return deleteMessage(musicPane ? QStringLiteral("没有选中音乐文件！")
                                    : QStringLiteral("没有选中歌词文件！"));
-  return {BindingCheck::Outcome::Confirm, {}, title,
+  return {BindingCheck::Outcome::Confirm,
+          {},
+          title,
           musicPane ? QStringLiteral("确定删除这个音乐文件吗？")
                     : QStringLiteral("确定删除这个歌词文件吗？"),
-          QString(word::dan_ge_shang_chu), row};
+          QString(word::dan_ge_shang_chu),
+          row};
 }
 
 void DeleteMusicRow(Project& project, const Workspace& workspace, int row) {

@@ -10,7 +10,7 @@ void ScriptedPlayback::open(const QString& path) {
   playing_ = false;
   ended_ = false;
   error_ = path == unplayable_ && !path.isEmpty() ? QStringLiteral("the file cannot be decoded")
-                                                   : QString();
+                                                  : QString();
   if (lengthOf_ && error_.isEmpty()) length_ = lengthOf_(path);
 }
 

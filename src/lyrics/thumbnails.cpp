@@ -79,5 +79,4 @@ QImage drawLyricThumbnail(const QString& fileName) {
   return picture;
 }
 
-
 }  // namespace solvane

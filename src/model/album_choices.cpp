@@ -24,13 +24,15 @@ bool isOutputKind(const QString& kind) {
 }  // namespace
 
 QString cropCaption(CropSettings::Landscape choice) {
-  return choice == CropSettings::Landscape::quanping ? QStringLiteral("横照片剪裁成全屏效果")
-                                                     : QStringLiteral("横照片剪裁成模板特效默认效果");
+  return choice == CropSettings::Landscape::quanping
+             ? QStringLiteral("横照片剪裁成全屏效果")
+             : QStringLiteral("横照片剪裁成模板特效默认效果");
 }
 
 QString cropCaption(CropSettings::Portrait choice) {
-  return choice == CropSettings::Portrait::jubufangda ? QStringLiteral("竖照片剪裁成局部放大效果")
-                                                      : QStringLiteral("竖照片使用模板特效默认效果");
+  return choice == CropSettings::Portrait::jubufangda
+             ? QStringLiteral("竖照片剪裁成局部放大效果")
+             : QStringLiteral("竖照片使用模板特效默认效果");
 }
 
 bool sameCrops(const CropSettings& a, const CropSettings& b) {
@@ -44,9 +46,8 @@ QString OutputSize::text() const {
 const std::vector<OutputSize>& outputSizes(const QString& kind) {
   static const std::vector<OutputSize> vcd =
       pairedSizes({320, 464, 640, 800, 1280}, {176, 256, 368, 480, 720});
-  static const std::vector<OutputSize> others =
-      pairedSizes({320, 464, 640, 800, 1280, 1440, 1600, 1920},
-                  {176, 256, 368, 480, 720, 816, 896, 1080});
+  static const std::vector<OutputSize> others = pairedSizes(
+      {320, 464, 640, 800, 1280, 1440, 1600, 1920}, {176, 256, 368, 480, 720, 816, 896, 1080});
   if (!isOutputKind(kind)) throw Error(QStringLiteral("unknown output kind \"%1\"").arg(kind));
   return kind == word::VCD ? vcd : others;
 }

@@ -61,15 +61,15 @@ const QStringList& imageSequenceFormats();
 
 // State of the output-size window for the album being prepared.
 struct OutputSizeWindow {
-  QString kind;                // output kind the window was prepared for
-  QString quality;             // picture quality the default entry follows
-  int selected = -1;           // index of the chosen size entry
-  QString current_size_text;   // "当前输出相册尺寸：" field
-  QString type_field;          // "输出电子相册类型：" field: the kind, or the picture format
+  QString kind;               // output kind the window was prepared for
+  QString quality;            // picture quality the default entry follows
+  int selected = -1;          // index of the chosen size entry
+  QString current_size_text;  // "当前输出相册尺寸：" field
+  QString type_field;  // "输出电子相册类型：" field: the kind, or the picture format
   QString format = QStringLiteral("JPG");  // image-sequence format choice
   QString Edit_chicun_width;
   QString Edit_chicun_height;
-  QString Edit_quxiao;         // "quxiao" once the window was closed instead of confirmed
+  QString Edit_quxiao;  // "quxiao" once the window was closed instead of confirmed
 
   // Fills the window for `kind` and selects its default entry (the output commands' step 3).
   void prepare(const QString& kind, const QString& quality = {});

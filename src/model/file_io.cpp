@@ -54,8 +54,7 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes, const QString& wh
 // more than the writing itself.
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
   static std::atomic<unsigned> counter{0};
-  const QString temporary =
-      QStringLiteral("%1.part-%2-%3").arg(path).arg(getpid()).arg(counter++);
+  const QString temporary = QStringLiteral("%1.part-%2-%3").arg(path).arg(getpid()).arg(counter++);
   QFile file(temporary);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     throw Error(QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString()));

@@ -24,8 +24,8 @@ bool loadFontAliases(const QString& aliasFile) {
   if (!FcInit()) return false;
   FcConfig* config = FcConfigGetCurrent();
   const QByteArray path = QFile::encodeName(aliasFile);
-  return FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.constData()),
-                              FcTrue) == FcTrue;
+  return FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.constData()), FcTrue) ==
+         FcTrue;
 }
 
 }  // namespace solvane

@@ -19,7 +19,8 @@ std::unique_ptr<InstanceLock> InstanceLock::tryAcquire(const QString& lockFile) 
   if (fd < 0)
     throw Error(QStringLiteral("%1: cannot open the instance lock (%2)")
                     .arg(lockFile, QString::fromLocal8Bit(std::strerror(errno))));
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
   const int err = errno;
   ::close(fd);
   if (err == EWOULDBLOCK) return nullptr;

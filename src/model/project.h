@@ -13,9 +13,9 @@ struct Project {
   Project();
 
   // --- Photographs ---------------------------------------------------------------------
-  Table ListView_daoruxiangpian;                  // imported photographs, album order
-  Table ListView_daoruxiangpianchuli;             // staging rows of the current import
-  Table ListView_daoruxiangpian_tuodong_linshi;   // drag scratch copy
+  Table ListView_daoruxiangpian;                 // imported photographs, album order
+  Table ListView_daoruxiangpianchuli;            // staging rows of the current import
+  Table ListView_daoruxiangpian_tuodong_linshi;  // drag scratch copy
 
   // --- Template catalogs and random pools ----------------------------------------------
   Table ListView_mobancanshu;
@@ -82,7 +82,8 @@ struct Project {
   static inline const QString Edit_kuozhanming_1 = QStringLiteral(".rar");  // unpacked movies
   static inline const QString Edit_kuozhanming_2 = QStringLiteral(".rar");  // staged photographs
   static inline const QString Edit_kuozhanming_3 = QStringLiteral(".rar");  // crop scratch picture
-  static inline const QString Edit_kuozhanming_4 = QStringLiteral(".rar");  // list-editing thumbnails
+  static inline const QString Edit_kuozhanming_4 =
+      QStringLiteral(".rar");  // list-editing thumbnails
   static inline const QString Edit_kuozhanming_5 = QStringLiteral(".jpg");
   static inline const QString Edit_kuozhanming_6 = QStringLiteral(".png");
   static inline const QString Edit_kuozhanming_7 = QStringLiteral(".bmp");
@@ -102,9 +103,9 @@ struct Project {
   QString Edit1_shiyong_lrc_or_ksc = QStringLiteral("shiyong_lrcksc");
 
   // --- Text effect and album settings state ---------------------------------------------
-  LoopOptions album_loops;              // album-length window ("相册时长")
-  CropSettings crop_settings;           // other-settings window ("其它设置")
-  OutputSizeWindow Form39;              // output-size window ("输出相册尺寸")
+  LoopOptions album_loops;     // album-length window ("相册时长")
+  CropSettings crop_settings;  // other-settings window ("其它设置")
+  OutputSizeWindow Form39;     // output-size window ("输出相册尺寸")
 
   // --- Render and output state ----------------------------------------------------------
 };

@@ -25,9 +25,9 @@ void prepareWorkingTree(const Workspace& ws) {
 }
 
 void clearWorkingTree(const Workspace& ws) {
-  for (QLatin1String folder : {work_path::thumbnails, work_path::staging,
-                               work_path::catalog_scratch, work_path::unused_deep,
-                               work_path::preview})
+  for (QLatin1String folder :
+       {work_path::thumbnails, work_path::staging, work_path::catalog_scratch,
+        work_path::unused_deep, work_path::preview})
     ClearFolder(ws.WorkPath(folder));
   deleteLeftoverFiles(ws);
 }

@@ -43,8 +43,10 @@ void Table::remove(int index) {
   checkIndex(index);
   rows_.erase(rows_.begin() + index);
   selected_.erase(selected_.begin() + index);
-  if (focused_ == index) focused_ = -1;
-  else if (focused_ > index) --focused_;
+  if (focused_ == index)
+    focused_ = -1;
+  else if (focused_ > index)
+    --focused_;
 }
 
 void Table::clear() {
@@ -75,7 +77,9 @@ void Table::setSelected(int index, bool on) {
 void Table::checkIndex(int index) const {
   if (index < 0 || index >= count())
     throw Error(QStringLiteral("%1: row %2 is outside the table (%3 rows)")
-                    .arg(name_).arg(index).arg(count()));
+                    .arg(name_)
+                    .arg(index)
+                    .arg(count()));
 }
 
 }  // namespace solvane

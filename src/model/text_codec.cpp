@@ -57,7 +57,10 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in) {
 bool isValidUtf8WithMultibyte(const QByteArray& bytes) {
   bool multibyte = false;
   for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) { multibyte = true; break; }
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      multibyte = true;
+      break;
+    }
   if (!multibyte) return false;
   QStringDecoder decoder(QStringDecoder::Utf8);
   QString text = decoder(bytes);

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "model/error.h"
-#include "model/workspace.h"
 #include "model/working_file.h"
+#include "model/workspace.h"
 
 namespace solvane {
 

@@ -31,8 +31,10 @@ void clearTree(const fs::path& folder) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code entryEc;
     const fs::file_status status = it->symlink_status(entryEc);
-    if (fs::is_directory(status)) clearTree(it->path());
-    else fs::remove(it->path(), entryEc);
+    if (fs::is_directory(status))
+      clearTree(it->path());
+    else
+      fs::remove(it->path(), entryEc);
   }
   fs::remove(folder, ec);
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace solvane {
 namespace {
 
@@ -21,8 +20,8 @@ struct TiffReader {
     return bigEndian ? (tiff[at] << 8) | tiff[at + 1] : tiff[at] | (tiff[at + 1] << 8);
   }
   std::size_t u32(std::size_t at) const {
-    return bigEndian ? (std::size_t(tiff[at]) << 24) | (tiff[at + 1] << 16) |
-                           (tiff[at + 2] << 8) | tiff[at + 3]
+    return bigEndian ? (std::size_t(tiff[at]) << 24) | (tiff[at + 1] << 16) | (tiff[at + 2] << 8) |
+                           tiff[at + 3]
                      : tiff[at] | (tiff[at + 1] << 8) | (tiff[at + 2] << 16) |
                            (std::size_t(tiff[at + 3]) << 24);
   }
@@ -68,14 +67,38 @@ void turnUprightInto(const QImage& stored, int orientation, QImage& upright) {
   for (int yu = 0; yu < upright.height(); ++yu) {
     qsizetype start = 0, step = 1;
     switch (orientation) {
-      case 2: start = qsizetype(yu) * stride + W - 1; step = -1; break;
-      case 3: start = qsizetype(H - 1 - yu) * stride + W - 1; step = -1; break;
-      case 4: start = qsizetype(H - 1 - yu) * stride; step = 1; break;
-      case 5: start = yu; step = stride; break;
-      case 6: start = qsizetype(H - 1) * stride + yu; step = -stride; break;
-      case 7: start = qsizetype(H - 1) * stride + (W - 1 - yu); step = -stride; break;
-      case 8: start = W - 1 - yu; step = stride; break;
-      default: start = qsizetype(yu) * stride; step = 1; break;
+      case 2:
+        start = qsizetype(yu) * stride + W - 1;
+        step = -1;
+        break;
+      case 3:
+        start = qsizetype(H - 1 - yu) * stride + W - 1;
+        step = -1;
+        break;
+      case 4:
+        start = qsizetype(H - 1 - yu) * stride;
+        step = 1;
+        break;
+      case 5:
+        start = yu;
+        step = stride;
+        break;
+      case 6:
+        start = qsizetype(H - 1) * stride + yu;
+        step = -stride;
+        break;
+      case 7:
+        start = qsizetype(H - 1) * stride + (W - 1 - yu);
+        step = -stride;
+        break;
+      case 8:
+        start = W - 1 - yu;
+        step = stride;
+        break;
+      default:
+        start = qsizetype(yu) * stride;
+        step = 1;
+        break;
     }
     auto* out = reinterpret_cast<QRgb*>(upright.scanLine(yu));
     const QRgb* s = src + start;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -125,8 +125,9 @@ bool guarded(JpegDecompressor& d, Body&& body) {
 QString hexStart(const QByteArray& bytes) {
   QStringList parts;
   for (int i = 0; i < std::min<qsizetype>(4, bytes.size()); ++i)
-    parts << QStringLiteral("%1").arg(static_cast<unsigned char>(bytes[i]), 2, 16,
-                                      QLatin1Char('0')).toUpper();
+    parts << QStringLiteral("%1")
+                 .arg(static_cast<unsigned char>(bytes[i]), 2, 16, QLatin1Char('0'))
+                 .toUpper();
   return parts.join(QLatin1Char(' '));
 }
 
@@ -161,7 +162,9 @@ std::optional<JpegHeader> readHeaderInto(JpegDecompressor& d, const QByteArray& 
   header.stored = QSize(static_cast<int>(d->image_width), static_cast<int>(d->image_height));
   if (qint64(header.stored.width()) * header.stored.height() > kMaxPhotoPixels)
     throw Error(QStringLiteral("%1: the picture is %2 × %3 pixels, more than %4 megapixels")
-                    .arg(name).arg(header.stored.width()).arg(header.stored.height())
+                    .arg(name)
+                    .arg(header.stored.width())
+                    .arg(header.stored.height())
                     .arg(kMaxPhotoPixels / 1'000'000));
   for (jpeg_saved_marker_ptr m = d->marker_list; m; m = m->next) {
     if (m->marker != kApp1) continue;
@@ -188,7 +191,10 @@ void cmykRowToRgb(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width, bool inverte
   for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
     int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
     if (!inverted) {
-      c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k;
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
     }
     out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
   }
@@ -216,7 +222,8 @@ std::optional<JpegHeader> readJpegHeaderStart(const QByteArray& start, const QSt
 
 JpegHeader readJpegHeader(const QByteArray& bytes, const QString& name) {
   const std::optional<JpegHeader> header = readJpegHeaderStart(bytes, name);
-  if (!header) throw Error(QStringLiteral("%1: the file is cut short before its picture data").arg(name));
+  if (!header)
+    throw Error(QStringLiteral("%1: the file is cut short before its picture data").arg(name));
   return *header;
 }
 
@@ -226,11 +233,11 @@ DecodedJpeg decodeJpeg(const QByteArray& bytes, QSize uprightTarget, const QStri
   const std::optional<JpegHeader> found = readHeaderInto(d, bytes, name);
   if (!found) throwDamaged(d, name);
   const JpegHeader header = *found;
-  const QSize storedTarget = swapsSides(header.orientation) ? uprightTarget.transposed()
-                                                            : uprightTarget;
+  const QSize storedTarget =
+      swapsSides(header.orientation) ? uprightTarget.transposed() : uprightTarget;
   const bool cmyk = d->jpeg_color_space == JCS_CMYK || d->jpeg_color_space == JCS_YCCK;
-  d->scale_num = static_cast<unsigned>(
-      storedTarget.isEmpty() ? 8 : scaleEighths(header.stored, storedTarget));
+  d->scale_num =
+      static_cast<unsigned>(storedTarget.isEmpty() ? 8 : scaleEighths(header.stored, storedTarget));
   d->scale_denom = 8;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
   d->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;  // RGB32 is B, G, R, A in memory
@@ -241,8 +248,9 @@ DecodedJpeg decodeJpeg(const QByteArray& bytes, QSize uprightTarget, const QStri
 
   DecodedJpeg out;
   out.orientation = header.orientation;
-  out.picture = pictureIn(memory, PictureMemory::decoded,
-                          QSize(static_cast<int>(d->output_width), static_cast<int>(d->output_height)));
+  out.picture =
+      pictureIn(memory, PictureMemory::decoded,
+                QSize(static_cast<int>(d->output_width), static_cast<int>(d->output_height)));
   std::vector<JSAMPLE> cmykRow(cmyk ? std::size_t(d->output_width) * 4 : 0);
   const bool inverted = d->saw_Adobe_marker;
 

@@ -26,9 +26,9 @@ struct JpegHeader {
 };
 
 struct DecodedJpeg {
-  QImage picture;        // Format_RGB32, stored orientation, at the chosen DCT scale
+  QImage picture;  // Format_RGB32, stored orientation, at the chosen DCT scale
   int orientation = 1;
-  double share = 1.0;    // share of the picture present in the file (1 when complete)
+  double share = 1.0;  // share of the picture present in the file (1 when complete)
 };
 
 // `name` is how errors name the file (usually its file name).

@@ -38,9 +38,9 @@ QByteArray encodeJpeg(const QImage& picture, int quality, PictureMemory* memory)
 #else
   constexpr int kFormat = TJPF_XRGB;
 #endif
-  const int rc = tjCompress2(handle.get(), rgb.constBits(), rgb.width(),
-                             static_cast<int>(rgb.bytesPerLine()), rgb.height(), kFormat, &raw,
-                             &size, TJSAMP_420, quality, flags);
+  const int rc =
+      tjCompress2(handle.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
+                  rgb.height(), kFormat, &raw, &size, TJSAMP_420, quality, flags);
   TurboBufferPtr owned(memory ? nullptr : raw);
   if (rc != 0)
     throw Error(QStringLiteral("JPEG encoding failed (%1)")

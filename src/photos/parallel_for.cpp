@@ -8,7 +8,8 @@
 namespace solvane {
 
 int parallelWorkers(int threads) {
-  return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return threads > 0 ? threads
+                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 void parallelFor(int count, int threads, const std::function<void(int item, int worker)>& work) {

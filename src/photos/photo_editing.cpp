@@ -220,7 +220,8 @@ QString newFileMismatch(const Project& project, int row, const QString& file) {
   checkRow(project, row);
   // Seen upright, as import classifies it: a phone portrait stored sideways is a portrait.
   const QSize seen = checkPhotoFile(file).upright();
-  const QLatin1String orientation = seen.width() >= seen.height() ? word::heng_zhao : word::shu_zhao;
+  const QLatin1String orientation =
+      seen.width() >= seen.height() ? word::heng_zhao : word::shu_zhao;
   if (project.ListView_daoruxiangpian.cell(row, photo_col::orientation) == orientation) return {};
   return QStringLiteral("添加的新相片不是") + orientationName(project, row) +
          QStringLiteral(",请重新添加！");

@@ -20,8 +20,8 @@ class Workspace;
 
 // What happened to one photograph asked to be deleted.
 enum class DeleteOutcome {
-  Deleted,            // gone with its instance
-  NeedsReplacement,   // shares its instance: it can only leave through a replacement
+  Deleted,           // gone with its instance
+  NeedsReplacement,  // shares its instance: it can only leave through a replacement
 };
 
 // Deletes photo row `row`. A photograph alone in its instance takes the instance folder with
@@ -54,8 +54,7 @@ QString newFileMismatch(const Project& project, int row, const QString& file);
 // row `candidate` fills its slot as well.
 void replaceWithPhoto(Project& project, const Workspace& ws, int row, int candidate);
 // Picks the candidate with `draw`; false (and nothing changes) when there is none.
-bool replaceWithRandomPhoto(Project& project, const Workspace& ws, int row,
-                            const DrawIndex& draw);
+bool replaceWithRandomPhoto(Project& project, const Workspace& ws, int row, const DrawIndex& draw);
 // Row `row` leaves the table; the new file fills its slot and joins the table as the last
 // row, with its own thumbnail. The caller has checked newFileMismatch.
 void replaceWithNewFile(Project& project, const Workspace& ws, int row, const QString& file);

@@ -43,7 +43,8 @@ CheckedFile checkFile(const QString& path) {
   } catch (const Error& e) {
     f.problem = e.message();
   } catch (const std::exception& e) {
-    f.problem = QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+    f.problem =
+        QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
   }
   return f;
 }
@@ -125,8 +126,8 @@ std::vector<PhotoWork> planPictures(const Project& p, const Workspace& ws, int f
 // One decode serves the thumbnail and the crop: it covers the larger of the two.
 void makePictures(const PhotoWork& w, PictureMemory& memory, Progress& progress) {
   const QString name = QFileInfo(w.path).fileName();
-  const DecodedPhoto photo(readPhotoFile(w.path, &memory),
-                           w.thumbnail.expandedTo(w.crop.scaled), name, &memory);
+  const DecodedPhoto photo(readPhotoFile(w.path, &memory), w.thumbnail.expandedTo(w.crop.scaled),
+                           name, &memory);
   saveThumbnail(borderedThumbnail(photo.draw(w.thumbnail)), w.thumbnailFile);
   progress.step();
   writeStagedPicture(cropPicture(photo, w.crop), w.slotFile, &memory);
@@ -185,7 +186,8 @@ QString leftOutMessage(int leftOut, int chosen, const QStringList& reasons) {
       leftOut == chosen
           ? QStringLiteral("None of the %1 chosen files could be added:").arg(chosen)
           : QStringLiteral("%1 of the %2 chosen files could not be added; the others were:")
-                .arg(leftOut).arg(chosen);
+                .arg(leftOut)
+                .arg(chosen);
   return head + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
 }
 
@@ -197,8 +199,9 @@ PhotoImportResult importPhotos(Project& project, const Workspace& ws, const QStr
   if (files.isEmpty()) return result;
 
   std::vector<CheckedFile> checked(files.size());
-  parallelFor(static_cast<int>(files.size()), options.threads,
-              [&](int i, int) { if (!job.stopRequested()) checked[i] = checkFile(files[i]); });
+  parallelFor(static_cast<int>(files.size()), options.threads, [&](int i, int) {
+    if (!job.stopRequested()) checked[i] = checkFile(files[i]);
+  });
   job.checkStop();
 
   std::vector<int> accepted;  // indexes into `files` of the photographs of the batch
@@ -230,8 +233,8 @@ PhotoImportResult importPhotos(Project& project, const Workspace& ws, const QStr
     reasons << f.problem;
   }
   if (!reasons.isEmpty())
-    result.message = leftOutMessage(static_cast<int>(reasons.size()),
-                                    static_cast<int>(files.size()), reasons);
+    result.message =
+        leftOutMessage(static_cast<int>(reasons.size()), static_cast<int>(files.size()), reasons);
   return result;
 }
 

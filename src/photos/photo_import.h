@@ -20,9 +20,9 @@ struct PhotoImportOptions {
 };
 
 struct PhotoImportResult {
-  int imported = 0;       // photographs added to the photo table
-  QStringList leftOut;    // chosen files that were not added, in the order chosen
-  QString message;        // one message naming every left-out file and why; empty if none
+  int imported = 0;     // photographs added to the photo table
+  QStringList leftOut;  // chosen files that were not added, in the order chosen
+  QString message;      // one message naming every left-out file and why; empty if none
 };
 
 // Imports `files` in the order given. Files that are not readable JPEG photographs are

@@ -49,9 +49,9 @@ QString fileTypeOf(const QString& path) {
 }
 
 QStringList stagingRow(int seq, const QString& path, const Classification& c) {
-  QStringList row{QString::number(seq),        path,
+  QStringList row{QString::number(seq),           path,
                   fileNameWithoutExtension(path), fileTypeOf(path),
-                  QString::number(c.width),    QString::number(c.height),
+                  QString::number(c.width),       QString::number(c.height),
                   QString(c.orientation)};
   while (row.size() < photo_col::staging_count) row << QString();
   return row;

@@ -14,7 +14,7 @@ struct Project;
 inline constexpr QSize kProbeBox{1920, 1080};
 
 struct Classification {
-  int width = 0;   // size as seen
+  int width = 0;  // size as seen
   int height = 0;
   QLatin1String orientation;  // word::heng_zhao or word::shu_zhao
 };

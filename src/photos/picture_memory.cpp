@@ -24,7 +24,8 @@ QImage pictureIn(PictureMemory* memory, PictureMemory::Block block, QSize size) 
   QImage img = memory ? memory->picture(block, size) : QImage(size, QImage::Format_RGB32);
   if (img.isNull())
     throw Error(QStringLiteral("not enough memory for a picture of %1 × %2 pixels")
-                    .arg(size.width()).arg(size.height()));
+                    .arg(size.width())
+                    .arg(size.height()));
   return img;
 }
 

@@ -53,7 +53,8 @@ Axis axis(int srcLen, int dstLen) {
       const int q = static_cast<int>(std::lround(w[k] * kOne));
       out.weights.push_back(static_cast<std::uint32_t>(q));
       sum += q;
-      if (q > static_cast<int>(out.weights[out.offset.back() + largest])) largest = static_cast<int>(k);
+      if (q > static_cast<int>(out.weights[out.offset.back() + largest]))
+        largest = static_cast<int>(k);
     }
     out.weights[out.offset.back() + largest] += static_cast<std::uint32_t>(kOne - sum);
   }

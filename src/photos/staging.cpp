@@ -11,6 +11,7 @@
 #include "model/file_io.h"
 #include "model/project.h"
 #include "model/sentinels.h"
+#include "model/working_file.h"
 #include "model/workspace.h"
 #include "photos/jpeg_encoder.h"
 #include "photos/photo_renderer.h"
@@ -18,7 +19,6 @@
 #include "photos/picture_memory.h"
 #include "photos/staging_paths.h"
 #include "photos/staging_words.h"
-#include "model/working_file.h"
 #include "templates/package.h"
 
 namespace solvane {
@@ -117,12 +117,12 @@ void replacementCrop(Project& project, const Workspace& ws, int row, const QStri
   const CropGeometry geometry = replacementGeometry(photo, slotSize(photos, row));
   const QImage picture = cropPicture(DecodedPhoto(bytes, geometry.scaled, name), geometry);
   const QString instance = photos.cell(row, photo_col::template_folder);
-  writeStagedPicture(picture, staging::slotPicture(ws, instance,
-                                                   photos.cell(row, photo_col::picture_name)));
+  writeStagedPicture(picture,
+                     staging::slotPicture(ws, instance, photos.cell(row, photo_col::picture_name)));
   if (!addRow) return;
-  QStringList cells{QString::number(photos.count() + 1), file, fileNameWithoutExtension(file),
-                    fileTypeOf(file), QString::number(photo.width()),
-                    QString::number(photo.height())};
+  QStringList cells{QString::number(photos.count() + 1), file,
+                    fileNameWithoutExtension(file),      fileTypeOf(file),
+                    QString::number(photo.width()),      QString::number(photo.height())};
   cells << photos.row(row).mid(photo_col::orientation);
   photos.append(cells);
 }
@@ -135,8 +135,9 @@ void makePreviewCopies(const Project& project, const Workspace& ws, int row, QSi
     const QString pictureName = QStringLiteral("picture_%1").arg(k);
     const QByteArray bytes = readPhotoFile(staging::slotPicture(ws, instance, pictureName));
     const QSize stored = readJpegHeader(bytes, pictureName).upright();
-    const QSize size(std::max<qint64>(1, qint64(stored.width()) * previewBox.width() / kCanvasWidth),
-                     std::max<qint64>(1, qint64(stored.height()) * previewBox.height() / kCanvasHeight));
+    const QSize size(
+        std::max<qint64>(1, qint64(stored.width()) * previewBox.width() / kCanvasWidth),
+        std::max<qint64>(1, qint64(stored.height()) * previewBox.height() / kCanvasHeight));
     const QString target = staging::previewSlotPicture(ws, instance, pictureName);
     EnsureFolder(QFileInfo(target).path());
     writeStagedPicture(DecodedPhoto(bytes, size, pictureName).draw(size), target);

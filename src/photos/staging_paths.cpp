@@ -5,7 +5,9 @@
 
 namespace solvane::staging {
 
-QString root(const Workspace& ws) { return ws.WorkPath(QStringLiteral("smxcwjj\\tp_wjj\\tp_wjj\\")); }
+QString root(const Workspace& ws) {
+  return ws.WorkPath(QStringLiteral("smxcwjj\\tp_wjj\\tp_wjj\\"));
+}
 
 QString renderPicFolder(const Workspace& ws) {
   return ws.WorkPath(QStringLiteral("smxcwjj\\tp_wjj\\pic\\"));
@@ -60,7 +62,8 @@ QString thumbnailFile(const Workspace& ws, int rowNumber) {
 
 QString previewSlotPicture(const Workspace& ws, const QString& instance,
                            const QString& pictureName) {
-  return ws.WorkPath(QStringLiteral("smxcwjj\\wj_yl_xg_1\\wj_yl_xg_1\\wj_yl_xg_1\\tp_wjj\\wj_yl_xg")) +
+  return ws.WorkPath(
+             QStringLiteral("smxcwjj\\wj_yl_xg_1\\wj_yl_xg_1\\wj_yl_xg_1\\tp_wjj\\wj_yl_xg")) +
          instance + QLatin1Char('/') + pictureName + Project::Edit_kuozhanming_2;
 }
 

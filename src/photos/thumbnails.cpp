@@ -23,5 +23,4 @@ QImage borderedThumbnail(const QImage& picture) {
   return canvas;
 }
 
-
 }  // namespace solvane

@@ -1,6 +1,5 @@
 #include "render/album_job.h"
 
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -51,10 +50,12 @@ unsigned importMedia(Project& project, const Workspace& workspace, const AlbumOp
   project.crop_settings = options.crops;
   const unsigned seed = options.drawSeed.value_or(clockSeed());
   if (!options.drawSeed)
-    tell(events, QStringLiteral("templates drawn with seed %1 (--seed %1 makes this album again)").arg(seed));
+    tell(events, QStringLiteral("templates drawn with seed %1 (--seed %1 makes this album again)")
+                     .arg(seed));
   PhotoImportOptions importOptions;
   importOptions.draw = seededDraw(seed);
-  const PhotoImportResult imported = importPhotos(project, workspace, photos, importOptions, control);
+  const PhotoImportResult imported =
+      importPhotos(project, workspace, photos, importOptions, control);
   tell(events, imported.message);
 
   if (!options.music.isEmpty()) {
@@ -82,8 +83,10 @@ OutputTarget chooseOutput(Project& project, const AlbumOptions& options) {
   interaction.showMessage = [&](const QString& message) { refusal = message; };
   std::optional<OutputTarget> target = PrepareOutput(project, options.kind, interaction);
   if (!target) throw Error(refusal.isEmpty() ? QStringLiteral("no output chosen") : refusal);
-  if (options.kind != QLatin1String("XLTP") && QFileInfo::exists(target->path) && !options.overwrite)
-    throw Error(kNameExistsMessage + QStringLiteral(" (%1; --overwrite replaces it)").arg(target->path));
+  if (options.kind != QLatin1String("XLTP") && QFileInfo::exists(target->path) &&
+      !options.overwrite)
+    throw Error(kNameExistsMessage +
+                QStringLiteral(" (%1; --overwrite replaces it)").arg(target->path));
   // Like the image-sequence folder, the album's folder is made when it is missing.
   EnsureFolder(QFileInfo(target->path).absolutePath());
   return *target;
@@ -91,8 +94,9 @@ OutputTarget chooseOutput(Project& project, const AlbumOptions& options) {
 
 }  // namespace
 
-unsigned PrepareAlbumProject(Project& project, const AlbumOptions& options, const Workspace& workspace,
-                             const AlbumEvents& events, const JobControl& control) {
+unsigned PrepareAlbumProject(Project& project, const AlbumOptions& options,
+                             const Workspace& workspace, const AlbumEvents& events,
+                             const JobControl& control) {
   loadLibrary(project, workspace, events, control);
   const unsigned seed = importMedia(project, workspace, options, events, control);
   applyAlbumSettings(project, options);

@@ -28,7 +28,8 @@ unsigned seedOf(const QString& value) {
   bool ok = false;
   const qulonglong seed = value.toULongLong(&ok);
   if (!ok || seed > 0xffffffffULL)
-    throw Error(QStringLiteral("--seed: \"%1\" is not a whole number from 0 to 4294967295").arg(value));
+    throw Error(
+        QStringLiteral("--seed: \"%1\" is not a whole number from 0 to 4294967295").arg(value));
   return static_cast<unsigned>(seed);
 }
 
@@ -44,7 +45,10 @@ const std::map<QString, Setter>& valueOptions() {
        [](AlbumOptions& o, const QString& v) {
          o.format = oneOf("--format", v, imageSequenceFormats());
        }},
-      {"--tv", [](AlbumOptions& o, const QString& v) { o.tv = oneOf("--tv", v, {"PAL", "NTSC"}); }},
+      {"--tv",
+       [](AlbumOptions& o, const QString& v) {
+         o.tv = oneOf("--tv", v, {"PAL", "NTSC"});
+       }},
       {"--quality",
        [](AlbumOptions& o, const QString& v) {
          o.quality = oneOf("--quality", v, {"high", "normal"}) == "high"
@@ -155,7 +159,8 @@ QString albumUsage() {
       "\n"
       "PHOTO...               JPEG photographs in album order; a folder stands for its JPEG\n"
       "                       files in name order.\n"
-      "-o, --output OUTPUT    The album file. The ending (.mpg, .avi, .mp4) is added unless OUTPUT\n"
+      "-o, --output OUTPUT    The album file. The ending (.mpg, .avi, .mp4) is added unless "
+      "OUTPUT\n"
       "                       already has it. For --kind XLTP: a new folder that receives the\n"
       "                       numbered pictures 01.JPG, 02.JPG, ...\n"
       "--kind KIND            DVD (default), SVCD or VCD: MPEG album (.mpg); AVI: AVI album;\n"
@@ -189,7 +194,8 @@ QString albumUsage() {
       "                       A caption entering at TIME (mm:ss of the album) with EFFECT 1-30\n"
       "                       of the text-effect window (1 diagonal, 2 left to right, 3 top to\n"
       "                       bottom, 4 right to left, ...; docs/captions-and-overlay.md);\n"
-      "                       SIZE 10-40 (10), COLOUR a name like clYellow (clWhite), FONT (黑体).\n"
+      "                       SIZE 10-40 (10), COLOUR a name like clYellow (clWhite), FONT "
+      "(黑体).\n"
       "--seed N               Draw the templates with seed N (0 to 4294967295): the same\n"
       "                       photographs and seed give the same album again. Without it the\n"
       "                       seed comes from the clock and the progress output names it.\n"
@@ -219,7 +225,8 @@ QStringList expandPhotoArguments(const QStringList& arguments) {
       if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
         found << file.absoluteFilePath();
     }
-    if (found.isEmpty()) throw Error(QStringLiteral("%1: no JPEG photographs in this folder").arg(arg));
+    if (found.isEmpty())
+      throw Error(QStringLiteral("%1: no JPEG photographs in this folder").arg(arg));
     photos += found;
   }
   return photos;

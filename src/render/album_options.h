@@ -15,21 +15,21 @@ namespace solvane {
 struct Project;
 
 struct AlbumOptions {
-  QString output;                         // -o: album file, or image-sequence folder
-  QString kind = QStringLiteral("DVD");   // VCD, SVCD, DVD, AVI, MP4, XLTP
-  QString format = QStringLiteral("JPG"); // image-sequence picture format
+  QString output;                          // -o: album file, or image-sequence folder
+  QString kind = QStringLiteral("DVD");    // VCD, SVCD, DVD, AVI, MP4, XLTP
+  QString format = QStringLiteral("JPG");  // image-sequence picture format
   QString tv = QStringLiteral("PAL");
   QString quality = QStringLiteral("gaoqing_huazhi");
   bool followMusic = false;
   LoopOptions loops;
   CropSettings crops;
   bool overwrite = false;
-  QString library;                        // template library root; empty: beside the program
+  QString library;  // template library root; empty: beside the program
   QStringList music;
   QStringList lyrics;
-  QStringList photos;                     // as given; see expandPhotoArguments
-  OverlayOptions overlay;                 // --text, --karaoke, --lyric-type
-  std::optional<unsigned> drawSeed;       // --seed: fixed template draws; empty: seed from the clock
+  QStringList photos;                // as given; see expandPhotoArguments
+  OverlayOptions overlay;            // --text, --karaoke, --lyric-type
+  std::optional<unsigned> drawSeed;  // --seed: fixed template draws; empty: seed from the clock
   bool help = false;
 };
 

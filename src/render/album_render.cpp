@@ -24,10 +24,16 @@ namespace {
 // Lines of the conversion's progress list that report progress; any other line is the
 // converter's own account of a failure.
 bool isProgressLine(const QString& line) {
-  static const QStringList prefixes = {
-      "Total frames:", "Total samples:", "Starting conversion...", "Preparing conversion...",
-      "Processing time:", "Reducing colors", "Frame: ", "Multiplexing done:",
-      "Conversion ended.", "Nothing to convert."};
+  static const QStringList prefixes = {"Total frames:",
+                                       "Total samples:",
+                                       "Starting conversion...",
+                                       "Preparing conversion...",
+                                       "Processing time:",
+                                       "Reducing colors",
+                                       "Frame: ",
+                                       "Multiplexing done:",
+                                       "Conversion ended.",
+                                       "Nothing to convert."};
   for (const QString& prefix : prefixes)
     if (line.startsWith(prefix)) return true;
   return false;
@@ -123,14 +129,16 @@ AlbumResult RenderAlbum(Project& project, const Workspace& workspace, const Outp
   overlay.ReleaseOverlayItems();
 
   const QFileInfo after(target.path);
-  const bool written = after.exists() && (!previousWrite.isValid() || after.lastModified() != previousWrite);
+  const bool written =
+      after.exists() && (!previousWrite.isValid() || after.lastModified() != previousWrite);
   if (control.stopRequested() || !renderFailure.isEmpty() || !written) {
     removeUnfinishedSequence(project, target);
     if (!renderFailure.isEmpty()) throw Error(renderFailure);
     control.checkStop();
     if (failures.isEmpty() && total == 0) failures << QStringLiteral("Nothing to convert.");
-    throw Error(failures.isEmpty() ? QStringLiteral("%1: the album was not written").arg(target.path)
-                                   : failures.join(QLatin1Char('\n')));
+    throw Error(failures.isEmpty()
+                    ? QStringLiteral("%1: the album was not written").arg(target.path)
+                    : failures.join(QLatin1Char('\n')));
   }
 
   AlbumResult result;

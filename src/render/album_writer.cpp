@@ -25,14 +25,18 @@ std::filesystem::path temporaryName(const std::filesystem::path& target) {
 
 AlbumWriter::AlbumWriter(const OutputProfile& profile, const std::filesystem::path& target,
                          std::vector<QString> soundFiles, bool truncateSound)
-    : profile_(profile), target_(target), temporary_(temporaryName(target)), truncateSound_(truncateSound) {
+    : profile_(profile),
+      target_(target),
+      temporary_(temporaryName(target)),
+      truncateSound_(truncateSound) {
   if (profile_.kind == OutputKind::Pictures) {
     pictures_ = std::make_unique<PictureFileSink>(target_);
     video_.emplace(Encoder::forVideo(profile_.video, false));
     video_->attach(pictures_.get(), 0);
     return;
   }
-  muxer_ = std::make_unique<Muxer>(temporary_, target_, profile_.muxer, profile_.muxRate, profile_.fastStart);
+  muxer_ = std::make_unique<Muxer>(temporary_, target_, profile_.muxer, profile_.muxRate,
+                                   profile_.fastStart);
   const bool globalHeader = muxer_->needsGlobalHeader();
   video_.emplace(Encoder::forVideo(profile_.video, globalHeader));
   video_->attach(muxer_.get(), muxer_->addStream(*video_));
@@ -60,7 +64,8 @@ void AlbumWriter::addPicture(const AVFrame* picture, int repeats) {
 }
 
 long long AlbumWriter::videoEndInSamples() const {
-  return av_rescale(videoFrames_, static_cast<long long>(profile_.audio->sampleRate) * profile_.video.rateDen,
+  return av_rescale(videoFrames_,
+                    static_cast<long long>(profile_.audio->sampleRate) * profile_.video.rateDen,
                     profile_.video.rateNum);
 }
 
@@ -80,9 +85,10 @@ void AlbumWriter::writeBlackUntilSoundEnds() {
   black->height = profile_.video.height;
   black->format = video_->context()->pix_fmt;
   if (av_frame_get_buffer(black.get(), 0) < 0) throw Error(std::string("out of memory (frame)"));
-  const ptrdiff_t lines[4] = {black->linesize[0], black->linesize[1], black->linesize[2], black->linesize[3]};
-  av_image_fill_black(black->data, lines, static_cast<AVPixelFormat>(black->format), AVCOL_RANGE_MPEG,
-                      black->width, black->height);
+  const ptrdiff_t lines[4] = {black->linesize[0], black->linesize[1], black->linesize[2],
+                              black->linesize[3]};
+  av_image_fill_black(black->data, lines, static_cast<AVPixelFormat>(black->format),
+                      AVCOL_RANGE_MPEG, black->width, black->height);
   while (!sound_->songsEnded()) addPicture(black.get(), 1);
 }
 
@@ -103,7 +109,8 @@ void AlbumWriter::finish() {
     std::filesystem::rename(temporary_, target_, error);
     if (error) {
       throw Error(QString("%1: cannot give the album its name (%2)")
-                      .arg(QString::fromStdString(target_.string()), QString::fromStdString(error.message())));
+                      .arg(QString::fromStdString(target_.string()),
+                           QString::fromStdString(error.message())));
     }
   }
   finished_ = true;

@@ -42,7 +42,8 @@ FormatChoice formatFor(const QString& outputKind, const QString& tvSystem, const
   return choice;
 }
 
-ConversionJob::ConversionJob(const Workspace& workspace, ConversionHost host, std::shared_ptr<FrameHandoff> handoff)
+ConversionJob::ConversionJob(const Workspace& workspace, ConversionHost host,
+                             std::shared_ptr<FrameHandoff> handoff)
     : workspace_(workspace), host_(std::move(host)), handoff_(std::move(handoff)) {}
 
 ConversionJob::~ConversionJob() = default;
@@ -75,15 +76,22 @@ void ConversionJob::loadList(MediaList& list, const QStringList& entries, int ki
 
 void ConversionJob::assignCallbacks(Converter& converter) {
   converter.assignVideoSource([this](VideoSource& source, int index) {
-    if (std::optional<QString> name = frames_.getName(index)) source.setFile(*name); else source.finished();
+    if (std::optional<QString> name = frames_.getName(index))
+      source.setFile(*name);
+    else
+      source.finished();
   });
   converter.assignVideoFunc([this](int, const QImage& picture) { videoFunction(picture); });
   converter.assignAudioSource([this](AudioSource& source, int index) {
-    if (std::optional<QString> name = sounds_.getName(index)) source.setFile(*name); else source.finished();
+    if (std::optional<QString> name = sounds_.getName(index))
+      source.setFile(*name);
+    else
+      source.finished();
   });
   converter.assignAudioFunc([] {});
-  converter.assignProgress(
-      [this](int status, long long frame, long long sample, int percent) { progressLine(status, frame, sample, percent); });
+  converter.assignProgress([this](int status, long long frame, long long sample, int percent) {
+    progressLine(status, frame, sample, percent);
+  });
   converter.assignError([this](int, int& action) {
     action = mcl_action::kStop;
     lastReportedError_ = converter_->getErrorStr();
@@ -105,22 +113,20 @@ void ConversionJob::progressLine(int status, long long frame, long long sample, 
     case mcl_status::kElapsed:
       AddProgressLine("Processing time: " + Converter::makeTimeStr(converter_->getElapsedTime()));
       break;
-    case mcl_status::kPreparing:
-      AddProgressLine("Preparing conversion...");
-      break;
+    case mcl_status::kPreparing: AddProgressLine("Preparing conversion..."); break;
     case mcl_status::kReducing:
       AddProgressLine("Reducing colors, done frames: " + QString::number(frame));
       break;
     case mcl_status::kFrame:
-      AddProgressLine("Frame: " + QString::number(frame) + ", Sample: " + QString::number(sample) + ", Time Left: " +
-                      Converter::makeTimeStr(converter_->getRemainingTime(totalFrames_, totalSamples_)));
+      AddProgressLine(
+          "Frame: " + QString::number(frame) + ", Sample: " + QString::number(sample) +
+          ", Time Left: " +
+          Converter::makeTimeStr(converter_->getRemainingTime(totalFrames_, totalSamples_)));
       break;
     case mcl_status::kMultiplex:
       AddProgressLine("Multiplexing done: " + QString::number(percent) + "%");
       break;
-    default:
-      AddProgressLine("Unrecognized status code");
-      break;
+    default: AddProgressLine("Unrecognized status code"); break;
   }
 }
 
@@ -146,11 +152,12 @@ void ConversionJob::ConvertAlbum(const AlbumOrder& order) {
   AddProgressLine("Total frames:  " + QString::number(totalFrames_));
   AddProgressLine("Total samples: " + QString::number(totalSamples_));
   // 6-9. Preset, duration, truncation and frame size from the output settings.
-  const FormatChoice choice =
-      formatFor(order.Edit_VCDSVCDDVD_leixing, order.Edit_VCDSVCDDVD_zhishi, order.Edit_huanmian_zhiliang);
+  const FormatChoice choice = formatFor(order.Edit_VCDSVCDDVD_leixing, order.Edit_VCDSVCDDVD_zhishi,
+                                        order.Edit_huanmian_zhiliang);
   if (choice.format) converter_->setFormatPreset(*choice.format, choice.standard);
   converter_->setKeepDuration(true);
-  if (order.Edit_tongbu_shezhi == word::sui_zhaopian_tongbu) converter_->setTruncateAudioToVideo(true);
+  if (order.Edit_tongbu_shezhi == word::sui_zhaopian_tongbu)
+    converter_->setTruncateAudioToVideo(true);
   const std::optional<QSize> frameSize = order.frameSize ? order.frameSize : choice.frameSize;
   if (frameSize) converter_->setVideoFormat(frameSize->width(), frameSize->height(), 32);
   // 10-11.
@@ -166,7 +173,8 @@ void ConversionJob::ConvertAlbum(const AlbumOrder& order) {
     // album and closed the window: converting now would write an album nobody asked for.
     if (!finished_) converter_->convert();
     // An error already logged through the error callback is not logged twice.
-    if (converter_->getError() != mcl_error::kNone && converter_->getErrorStr() != lastReportedError_) {
+    if (converter_->getError() != mcl_error::kNone &&
+        converter_->getErrorStr() != lastReportedError_) {
       AddProgressLine(converter_->getErrorStr());
     }
     AddProgressLine("Conversion ended.");

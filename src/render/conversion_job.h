@@ -47,18 +47,18 @@ struct AlbumOrder {
 
 // The window's side of the job. Every member may be left empty.
 struct ConversionHost {
-  std::function<void()> processEvents;                       // let user-interface events run
-  std::function<void()> frameStep;                           // the render driver's FrameStep
-  std::function<void(const QImage&)> showFrame;              // preview picture Image1
-  std::function<void()> stepBar1;                            // ProgressBar1 + 1 (one per frame)
-  std::function<void(int value, int maximum)> setBar2;       // ProgressBar2
+  std::function<void()> processEvents;                  // let user-interface events run
+  std::function<void()> frameStep;                      // the render driver's FrameStep
+  std::function<void(const QImage&)> showFrame;         // preview picture Image1
+  std::function<void()> stepBar1;                       // ProgressBar1 + 1 (one per frame)
+  std::function<void(int value, int maximum)> setBar2;  // ProgressBar2
   std::function<void(bool busy)> busyCursor;
-  std::function<void(bool enabled)> enableStop;              // "停止制作"
-  std::function<void()> armFinishTimer;                      // Timer2 (1000 ms, one shot)
+  std::function<void(bool enabled)> enableStop;  // "停止制作"
+  std::function<void()> armFinishTimer;          // Timer2 (1000 ms, one shot)
   std::function<void()> disarmFinishTimer;
-  std::function<void(const QString& folder)> openFolder;     // platform file browser
+  std::function<void(const QString& folder)> openFolder;  // platform file browser
   std::function<void()> closeWindow;
-  std::function<void(const QString& line)> lineAdded;        // lstProgress grew (for scrolling)
+  std::function<void(const QString& line)> lineAdded;  // lstProgress grew (for scrolling)
 };
 
 class ConversionJob {

@@ -32,7 +32,9 @@ std::string handoffKey(const QString& path) {
   return QDir::cleanPath(QDir::fromNativeSeparators(path)).toStdString();
 }
 
-std::filesystem::path toPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+std::filesystem::path toPath(const QString& path) {
+  return std::filesystem::path(path.toStdString());
+}
 
 QString fileName(const QString& path) { return QDir::fromNativeSeparators(path).section('/', -1); }
 
@@ -199,7 +201,8 @@ QImage ConversionRun::readPicture(const QString& path) {
   reader.setAutoTransform(true);  // camera photographs come upright, as viewers show them
   QImage picture = reader.read();
   if (picture.isNull()) {
-    throw Error(QString("%1: cannot read the picture (%2)").arg(fileName(path), reader.errorString()));
+    throw Error(
+        QString("%1: cannot read the picture (%2)").arg(fileName(path), reader.errorString()));
   }
   return picture;
 }
@@ -208,7 +211,8 @@ void ConversionRun::openWriter(const QImage& first, std::vector<QString> songs) 
   const int width = c_.width_ > 0 ? c_.width_ : first.width();
   const int height = c_.height_ > 0 ? c_.height_ : first.height();
   profile_ = chooseProfile(c_.preset_, c_.standard_, c_.videoFile_, width, height);
-  writer_ = std::make_unique<AlbumWriter>(profile_, toPath(c_.videoFile_), std::move(songs), c_.truncateAudio_);
+  writer_ = std::make_unique<AlbumWriter>(profile_, toPath(c_.videoFile_), std::move(songs),
+                                          c_.truncateAudio_);
   scaler_ = std::make_unique<PictureScaler>(profile_.video);
 }
 
@@ -226,7 +230,8 @@ void ConversionRun::stopPipeline() {
 void ConversionRun::scaleLoop() {
   try {
     while (std::optional<Picture> picture = toScale_.pop()) {
-      Scaled scaled{scaler_->scale(picture->image), repeatsFor(picture->index, profile_.video, c_.keepDuration_)};
+      Scaled scaled{scaler_->scale(picture->image),
+                    repeatsFor(picture->index, profile_.video, c_.keepDuration_)};
       if (!toEncode_.push(std::move(scaled))) return;
     }
   } catch (const Error& e) {
@@ -280,8 +285,10 @@ bool ConversionRun::endAborted() {
   const bool hadFile = writer_ != nullptr;
   if (writer_) writer_->discard();
   c_.errorCode_ = mcl_error::kAborted;
-  c_.errorText_ = hadFile ? QString("Conversion stopped; the unfinished album was removed: %1").arg(c_.videoFile_)
-                          : QString("Conversion stopped before anything was written.");
+  c_.errorText_ =
+      hadFile
+          ? QString("Conversion stopped; the unfinished album was removed: %1").arg(c_.videoFile_)
+          : QString("Conversion stopped before anything was written.");
   return false;
 }
 
@@ -366,14 +373,17 @@ bool ConversionRun::execute() {
     if (c_.audioFunc_) c_.audioFunc_();
     previous_ = picture;
     if (c_.abortRequested_) return endAborted();
-    if (!pushPicture(index, picture)) return endFailed(mcl_error::kOutput, failure().value_or("the encoder stopped"));
+    if (!pushPicture(index, picture))
+      return endFailed(mcl_error::kOutput, failure().value_or("the encoder stopped"));
     if (index % 25 == 24) progress(mcl_status::kFrame);
   }
 
   if (!writer_) {
-    if (songs.empty()) return endFailed(mcl_error::kSettings, "nothing to convert: no pictures and no sound");
+    if (songs.empty())
+      return endFailed(mcl_error::kSettings, "nothing to convert: no pictures and no sound");
     // Sound without pictures: a black picture carries the songs.
-    QImage black(c_.width_ > 0 ? c_.width_ : 1280, c_.height_ > 0 ? c_.height_ : 720, QImage::Format_RGB32);
+    QImage black(c_.width_ > 0 ? c_.width_ : 1280, c_.height_ > 0 ? c_.height_ : 720,
+                 QImage::Format_RGB32);
     black.fill(Qt::black);
     try {
       openWriter(black, songs);

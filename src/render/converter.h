@@ -59,13 +59,14 @@ enum class TvStandard { Pal = 0, Ntsc = 1 };
 // Error codes of getError(). 0 means no error.
 namespace mcl_error {
 inline constexpr int kNone = 0;
-inline constexpr int kOutput = 1;      // output cannot be created or written (folder, disk full)
-inline constexpr int kSound = 2;       // a sound file cannot be opened or decoded
-inline constexpr int kPicture = 3;     // a picture cannot be read
-inline constexpr int kEncoder = 4;     // reserved: encoder failures are reported as kOutput
-inline constexpr int kAborted = 5;     // abort() stopped the conversion (not reported as an error
-                                       // through the error callback; getErrorStr says what was removed)
-inline constexpr int kSettings = 6;    // nothing to write to, bad frame size, ...
+inline constexpr int kOutput = 1;   // output cannot be created or written (folder, disk full)
+inline constexpr int kSound = 2;    // a sound file cannot be opened or decoded
+inline constexpr int kPicture = 3;  // a picture cannot be read
+inline constexpr int kEncoder = 4;  // reserved: encoder failures are reported as kOutput
+inline constexpr int kAborted =
+    5;  // abort() stopped the conversion (not reported as an error
+        // through the error callback; getErrorStr says what was removed)
+inline constexpr int kSettings = 6;  // nothing to write to, bad frame size, ...
 }  // namespace mcl_error
 
 // Action values the error callback may store. Any value other than kContinue stops the
@@ -77,11 +78,11 @@ inline constexpr int kStop = 2;
 
 // Progress status values handed to the progress callback.
 namespace mcl_status {
-inline constexpr int kElapsed = 0;      // elapsed time report
-inline constexpr int kPreparing = 1;    // before the first frame
-inline constexpr int kReducing = 2;     // palette reduction (not used by our encoders)
-inline constexpr int kFrame = 3;        // frame / sample counts while encoding
-inline constexpr int kMultiplex = 4;    // finishing the file, percent done
+inline constexpr int kElapsed = 0;    // elapsed time report
+inline constexpr int kPreparing = 1;  // before the first frame
+inline constexpr int kReducing = 2;   // palette reduction (not used by our encoders)
+inline constexpr int kFrame = 3;      // frame / sample counts while encoding
+inline constexpr int kMultiplex = 4;  // finishing the file, percent done
 }  // namespace mcl_status
 
 // Pictures handed from the renderer to the converter without a disk round trip. Thread-safe.
@@ -160,7 +161,8 @@ class Converter {
   using VideoFunc = std::function<void(int index, const QImage& picture)>;
   using AudioSourceFunc = std::function<void(AudioSource& source, int index)>;
   using AudioFunc = std::function<void()>;
-  using ProgressFunc = std::function<void(int status, long long frame, long long sample, int percent)>;
+  using ProgressFunc =
+      std::function<void(int status, long long frame, long long sample, int percent)>;
   // `action` starts at mcl_action::kContinue; store mcl_action::kStop to stop the conversion.
   using ErrorFunc = std::function<void(int code, int& action)>;
 

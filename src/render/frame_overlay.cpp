@@ -67,8 +67,6 @@ void FrameOverlay::composite(QImage& frame) const {
 
 void FrameOverlay::ReleaseOverlayItems() { texts_.release(); }
 
-QStringList FrameOverlay::problems() const {
-  return lyrics_.problems() + karaoke_.problems();
-}
+QStringList FrameOverlay::problems() const { return lyrics_.problems() + karaoke_.problems(); }
 
 }  // namespace solvane

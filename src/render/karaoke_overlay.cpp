@@ -1,13 +1,13 @@
 #include "render/karaoke_overlay.h"
 
 #include "lyrics/colour_names.h"
-#include "lyrics/lyric_words.h"
 #include "lyrics/lyric_styles.h"
+#include "lyrics/lyric_words.h"
 #include "model/columns.h"
 #include "model/error.h"
+#include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/sentinels.h"
-#include "model/frame_clock.h"
 #include "render/overlay_panel.h"
 
 namespace solvane {

@@ -48,9 +48,7 @@ class KaraokePreview {
   long long appliedMs() const { return done_; }
   const KaraokeStage& stage() const { return stage_; }
   const KaraokeTiming& timing() const { return timing_; }
-  const OverlayLabel& label(KaraokeLabelId id) const {
-    return labels_[static_cast<size_t>(id)];
-  }
+  const OverlayLabel& label(KaraokeLabelId id) const { return labels_[static_cast<size_t>(id)]; }
   // Draws the visible labels on the 800 × 450 panel in their stacking order.
   void paint(QPainter& painter) const;
   // The pictures of every line, drawn on a worker thread from the moment the file is read

@@ -7,9 +7,9 @@
 #include "lyrics/lyric_words.h"
 #include "model/columns.h"
 #include "model/error.h"
+#include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/sentinels.h"
-#include "model/frame_clock.h"
 #include "render/overlay_panel.h"
 
 namespace solvane {
@@ -62,8 +62,8 @@ void LyricOverlay::start() {
   panel_.Label_LRC.setVisible(true);
   for (OverlayLabel& label : panel_.Label_LRC_translations) label.setVisible(true);
   // With karaoke only, the lyric clock still runs but the gate keeps the lines off.
-  const bool karaokeOnly = !project_.suiListView_ksc.empty() &&
-                           project_.Edit1_shiyong_lrc_or_ksc == word::shiyong_ksc;
+  const bool karaokeOnly =
+      !project_.suiListView_ksc.empty() && project_.Edit1_shiyong_lrc_or_ksc == word::shiyong_ksc;
   read(karaokeOnly ? 0 : BoundLyricRow(project_, 0));
   Edit_lrc_kaiguan = lyric_word::kaishi;
 }
@@ -135,8 +135,8 @@ void LyricOverlay::showLine(int row, int styleRow) {
   label.setFont(font);
   label.setColor(colour);
   label.fitToText();
-  label.move(lrcPlacement(kCanvasWidth, kCanvasHeight, label.size().width(),
-                          label.size().height(), lyrics.cell(styleRow, lyric_col::h_align),
+  label.move(lrcPlacement(kCanvasWidth, kCanvasHeight, label.size().width(), label.size().height(),
+                          lyrics.cell(styleRow, lyric_col::h_align),
                           lyrics.cell(styleRow, lyric_col::v_align)));
   showTranslations(lyrics_.sameTimeLines(row), label.pos(), font, colour, styleRow);
   bringLineToTop();
@@ -144,8 +144,8 @@ void LyricOverlay::showLine(int row, int styleRow) {
 
 // The translations stand under the line, each aligned as the line is; a block that would
 // leave the frame at the bottom moves up as a whole, the line with it.
-void LyricOverlay::showTranslations(const QStringList& texts, QPoint linePos,
-                                    const QFont& lineFont, const QColor& colour, int styleRow) {
+void LyricOverlay::showTranslations(const QStringList& texts, QPoint linePos, const QFont& lineFont,
+                                    const QColor& colour, int styleRow) {
   auto& labels = panel_.Label_LRC_translations;
   for (size_t i = 0; i < labels.size(); ++i) {
     const qsizetype n = static_cast<qsizetype>(i);
@@ -166,8 +166,9 @@ void LyricOverlay::showTranslations(const QStringList& texts, QPoint linePos,
     label.setColor(colour);
     label.fitToText();
     const QSize size = label.size();
-    label.move({lrcPlacement(kCanvasWidth, kCanvasHeight, size.width(), size.height(), hAlign,
-                             vAlign).x(), y});
+    label.move(
+        {lrcPlacement(kCanvasWidth, kCanvasHeight, size.width(), size.height(), hAlign, vAlign).x(),
+         y});
     y += size.height();
   }
   const int overflow = std::min(y - (kCanvasHeight - kFrameMargin), linePos.y());

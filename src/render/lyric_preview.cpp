@@ -19,7 +19,8 @@ QString previewClockText(long long ms) {
 
 QString lrcLookupText(long long ms) {
   const long long s = std::max(0LL, ms) / 1000;
-  return twoDigits(static_cast<int>(s / 60)) + QLatin1Char(':') + twoDigits(static_cast<int>(s % 60));
+  return twoDigits(static_cast<int>(s / 60)) + QLatin1Char(':') +
+         twoDigits(static_cast<int>(s % 60));
 }
 
 void LyricPreview::choose(const Table& lyrics, int row) {
@@ -29,8 +30,9 @@ void LyricPreview::choose(const Table& lyrics, int row) {
   lyrics_ = std::move(read);
   style_ = LrcStyle::fromRow(lyrics, row);
   colour_ = colourFromValueText(lyrics.cell(row, lyric_col::color_value));
-  font_ = fontAtPoints(style_.fontName, lrcFontSizeOnArea(style_.fontSize, kPreviewAreaSize.width()),
-                       style_.bold, style_.italic, style_.underline);
+  font_ =
+      fontAtPoints(style_.fontName, lrcFontSizeOnArea(style_.fontSize, kPreviewAreaSize.width()),
+                   style_.bold, style_.italic, style_.underline);
   std::vector<LabelLook> looks;
   for (const auto& line : lyrics_.timedLines()) looks.push_back({line.text, font_, colour_});
   prepared_ = std::make_unique<PreparedLabels>(std::move(looks));

@@ -19,11 +19,14 @@ extern "C" {
 namespace solvane {
 namespace {
 
-QString fileText(const std::filesystem::path& file) { return QString::fromStdString(file.string()); }
+QString fileText(const std::filesystem::path& file) {
+  return QString::fromStdString(file.string());
+}
 
 const AVCodec* findEncoder(const std::string& name) {
   const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
-  if (!codec) throw Error(QString("the encoder \"%1\" is not available").arg(QString::fromStdString(name)));
+  if (!codec)
+    throw Error(QString("the encoder \"%1\" is not available").arg(QString::fromStdString(name)));
   return codec;
 }
 
@@ -69,7 +72,8 @@ uint16_t* jpegMatrix(const uint16_t (&base)[64], int quality) {
   const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
   auto* matrix = static_cast<uint16_t*>(av_malloc(64 * sizeof(uint16_t)));
   if (!matrix) throw Error(std::string("out of memory (JPEG tables)"));
-  for (int i = 0; i < 64; ++i) matrix[i] = static_cast<uint16_t>(8 * std::clamp((base[i] * scale + 50) / 100, 1, 255));
+  for (int i = 0; i < 64; ++i)
+    matrix[i] = static_cast<uint16_t>(8 * std::clamp((base[i] * scale + 50) / 100, 1, 255));
   return matrix;
 }
 
@@ -83,14 +87,9 @@ void setJpegQuality(AVCodecContext* c, int quality) {
 
 void setColours(AVCodecContext* c, ColourSystem colours) {
   switch (colours) {
-    case ColourSystem::Bt601:
-      return;
-    case ColourSystem::Bt601Tagged:
-      c->colorspace = AVCOL_SPC_SMPTE170M;
-      break;
-    case ColourSystem::Bt709Tagged:
-      c->colorspace = AVCOL_SPC_BT709;
-      break;
+    case ColourSystem::Bt601: return;
+    case ColourSystem::Bt601Tagged: c->colorspace = AVCOL_SPC_SMPTE170M; break;
+    case ColourSystem::Bt709Tagged: c->colorspace = AVCOL_SPC_BT709; break;
   }
   // The pictures are sRGB photographs: BT.709 primaries and transfer whatever the matrix.
   c->color_primaries = AVCOL_PRI_BT709;
@@ -109,7 +108,8 @@ struct CodecOptions {
 };
 
 void refuseUnknownOptions(const CodecOptions& left, const AVCodec* codec) {
-  if (const AVDictionaryEntry* unknown = av_dict_get(left.dictionary, "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
+  if (const AVDictionaryEntry* unknown =
+          av_dict_get(left.dictionary, "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
     throw Error(QString("the encoder \"%1\" does not know the option \"%2\"")
                     .arg(QString::fromUtf8(codec->name), QString::fromUtf8(unknown->key)));
   }
@@ -119,7 +119,8 @@ void refuseUnknownOptions(const CodecOptions& left, const AVCodec* codec) {
 
 // --- Encoder -----------------------------------------------------------------------------------
 
-Encoder::Encoder(av::CodecContextPtr context) : context_(std::move(context)), packet_(av::makePacket()) {}
+Encoder::Encoder(av::CodecContextPtr context)
+    : context_(std::move(context)), packet_(av::makePacket()) {}
 
 Encoder Encoder::forVideo(const VideoSettings& s, bool globalHeader) {
   const AVCodec* codec = findEncoder(s.codec);
@@ -200,17 +201,20 @@ void Encoder::drain() {
 
 // --- Muxer -------------------------------------------------------------------------------------
 
-Muxer::Muxer(const std::filesystem::path& file, const std::filesystem::path& shownAs, const std::string& format,
-             long long muxRate, bool fastStart)
+Muxer::Muxer(const std::filesystem::path& file, const std::filesystem::path& shownAs,
+             const std::string& format, long long muxRate, bool fastStart)
     : file_(file), shownAs_(shownAs), muxRate_(muxRate), fastStart_(fastStart) {
   AVFormatContext* raw = nullptr;
   // The file's name goes in too: moving the MP4 index to the front reads the file back by it.
-  const int result = avformat_alloc_output_context2(&raw, nullptr, format.c_str(), file_.string().c_str());
+  const int result =
+      avformat_alloc_output_context2(&raw, nullptr, format.c_str(), file_.string().c_str());
   if (result < 0 || !raw) fail("cannot prepare the container", result);
   format_.reset(raw);
 }
 
-bool Muxer::needsGlobalHeader() const { return (format_->oformat->flags & AVFMT_GLOBALHEADER) != 0; }
+bool Muxer::needsGlobalHeader() const {
+  return (format_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+}
 
 int Muxer::addStream(const Encoder& encoder) {
   AVStream* stream = avformat_new_stream(format_.get(), nullptr);
@@ -267,7 +271,8 @@ void Muxer::fail(const QString& action, int code) const {
 
 // --- PictureFileSink -------------------------------------------------------------------------
 
-PictureFileSink::PictureFileSink(const std::filesystem::path& first) : folder_(first.parent_path()) {
+PictureFileSink::PictureFileSink(const std::filesystem::path& first)
+    : folder_(first.parent_path()) {
   const std::string stem = first.stem().string();
   ending_ = first.extension().string();
   bool numeric = !stem.empty();
@@ -294,13 +299,15 @@ void PictureFileSink::write(AVPacket* packet, int, const AVCodecContext*) {
     throw Error(QString("%1: cannot create the file (%2)")
                     .arg(fileText(target), QString::fromStdString(error.message())));
   }
-  const bool wrote = std::fwrite(packet->data, 1, packet->size, out) == static_cast<size_t>(packet->size);
+  const bool wrote =
+      std::fwrite(packet->data, 1, packet->size, out) == static_cast<size_t>(packet->size);
   const int writeErrno = errno;
   const bool closed = std::fclose(out) == 0;
   if (!wrote || !closed) {
     const std::error_code error(wrote ? errno : writeErrno, std::generic_category());
     std::filesystem::remove(temporary);
-    throw Error(QString("%1: cannot write (%2)").arg(fileText(target), QString::fromStdString(error.message())));
+    throw Error(QString("%1: cannot write (%2)")
+                    .arg(fileText(target), QString::fromStdString(error.message())));
   }
   std::error_code renameError;
   std::filesystem::rename(temporary, target, renameError);

@@ -56,8 +56,8 @@ class Muxer final : public PacketSink {
  public:
   // Writes `file`; errors name `shownAs` (the album's name when `file` is a temporary one).
   // `fastStart`: MP4 only, the index is moved before the media data when the file is finished.
-  Muxer(const std::filesystem::path& file, const std::filesystem::path& shownAs, const std::string& format,
-        long long muxRate, bool fastStart = false);
+  Muxer(const std::filesystem::path& file, const std::filesystem::path& shownAs,
+        const std::string& format, long long muxRate, bool fastStart = false);
 
   bool needsGlobalHeader() const;
   // Adds a stream carrying `encoder`'s output; call before start().

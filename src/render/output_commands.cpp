@@ -27,7 +27,8 @@ const std::array<OutputCommand, 6>& commands() {
        QStringLiteral("手机、电脑、电视和网站都能播放, ") + kTipUpTo1080,
        QStringLiteral("MP4 视频文件(*.mp4)|*.mp4")},
       {QStringLiteral("序列图"), QString(word::XLTP), QString(),
-       QStringLiteral("生成序列图片, 支持输出JPG,BMP,TGA,PCX, 画面效果最高达到1920*1080"), QString()},
+       QStringLiteral("生成序列图片, 支持输出JPG,BMP,TGA,PCX, 画面效果最高达到1920*1080"),
+       QString()},
   }};
   return table;
 }

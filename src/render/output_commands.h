@@ -35,7 +35,7 @@ QString saveFilter(const QString& kind, const QString& format);
 // the same path.
 struct OutputTarget {
   QString path;
-  QString name;  // output-name field of the make-album window (suiEdit_baocunwenjianming)
+  QString name;     // output-name field of the make-album window (suiEdit_baocunwenjianming)
   QSize frameSize;  // the size confirmed in the output-size window: the album's frame size
 };
 

@@ -180,7 +180,8 @@ OutputProfile pictureProfile(const QString& ending, int width, int height) {
 
 OutputProfile chooseProfile(std::optional<FormatPreset> preset, TvStandard standard,
                             const QString& videoFile, int width, int height) {
-  if (width <= 0 || height <= 0) throw Error(QString("invalid frame size %1 x %2").arg(width).arg(height));
+  if (width <= 0 || height <= 0)
+    throw Error(QString("invalid frame size %1 x %2").arg(width).arg(height));
   // Encoders of the 4:2:0 kinds need even sizes.
   const int evenWidth = width & ~1;
   const int evenHeight = height & ~1;
@@ -190,7 +191,8 @@ OutputProfile chooseProfile(std::optional<FormatPreset> preset, TvStandard stand
   if (lower == "avi") return aviProfile(evenWidth, evenHeight);
   if (lower == "mp4") return mp4Profile(evenWidth, evenHeight);
   if (lower == "jpg" || lower == "jpeg") return pictureProfile(ending, evenWidth, evenHeight);
-  if (lower == "bmp" || lower == "tga" || lower == "pcx") return pictureProfile(ending, width, height);
+  if (lower == "bmp" || lower == "tga" || lower == "pcx")
+    return pictureProfile(ending, width, height);
   throw Error(QString("%1: no output kind is known for the ending \"%2\" (expected .avi, .mp4, "
                       ".jpg, .bmp, .tga or .pcx, or an MPEG preset)")
                   .arg(videoFile, ending));
@@ -207,24 +209,33 @@ int h264LevelFor(int width, int height, long long maxRate, long long bufferSize)
     long long kbitBuffer;
   };
   static constexpr Level kLevels[] = {
-      {10, 99, 1485, 64, 175},           {11, 396, 3000, 192, 500},
-      {12, 396, 6000, 384, 1000},        {13, 396, 11880, 768, 2000},
-      {20, 396, 11880, 2000, 2000},      {21, 792, 19800, 4000, 4000},
-      {22, 1620, 20250, 4000, 4000},     {30, 1620, 40500, 10000, 10000},
-      {31, 3600, 108000, 14000, 14000},  {32, 5120, 216000, 20000, 20000},
-      {40, 8192, 245760, 20000, 25000},  {41, 8192, 245760, 50000, 62500},
-      {42, 8704, 522240, 50000, 62500},  {50, 22080, 589824, 135000, 135000},
-      {51, 36864, 983040, 240000, 240000}, {52, 36864, 2073600, 240000, 240000},
+      {10, 99, 1485, 64, 175},
+      {11, 396, 3000, 192, 500},
+      {12, 396, 6000, 384, 1000},
+      {13, 396, 11880, 768, 2000},
+      {20, 396, 11880, 2000, 2000},
+      {21, 792, 19800, 4000, 4000},
+      {22, 1620, 20250, 4000, 4000},
+      {30, 1620, 40500, 10000, 10000},
+      {31, 3600, 108000, 14000, 14000},
+      {32, 5120, 216000, 20000, 20000},
+      {40, 8192, 245760, 20000, 25000},
+      {41, 8192, 245760, 50000, 62500},
+      {42, 8704, 522240, 50000, 62500},
+      {50, 22080, 589824, 135000, 135000},
+      {51, 36864, 983040, 240000, 240000},
+      {52, 36864, 2073600, 240000, 240000},
   };
   const long long columns = (width + 15) / 16;
   const long long rows = (height + 15) / 16;
   const long long macroblocks = columns * rows;
   for (const Level& level : kLevels) {
     // Neither side of the picture may exceed sqrt(8 × frame size) macroblocks.
-    const bool fits = macroblocks <= level.frameMacroblocks && columns * columns <= 8 * level.frameMacroblocks &&
+    const bool fits = macroblocks <= level.frameMacroblocks &&
+                      columns * columns <= 8 * level.frameMacroblocks &&
                       rows * rows <= 8 * level.frameMacroblocks &&
-                      macroblocks * 25 <= level.macroblocksPerSecond && maxRate <= level.kbitRate * 1250 &&
-                      bufferSize <= level.kbitBuffer * 1250;
+                      macroblocks * 25 <= level.macroblocksPerSecond &&
+                      maxRate <= level.kbitRate * 1250 && bufferSize <= level.kbitBuffer * 1250;
     if (fits) return level.idc;
   }
   return 52;

@@ -30,7 +30,7 @@ struct VideoSettings {
   long long maxRate = 0;
   long long bufferSize = 0;
   int gopSize = 0;
-  int maxBFrames = 0;  // -1: the encoder's preset decides
+  int maxBFrames = 0;    // -1: the encoder's preset decides
   std::string codecTag;  // four-character code for the container, empty = default
   int jpegQuality = 0;   // JPEG pictures: the quality (1 … 100) whose tables are used, 0 = unused
   ColourSystem colours = ColourSystem::Bt601;
@@ -52,9 +52,9 @@ struct AudioSettings {
 
 struct OutputProfile {
   OutputKind kind = OutputKind::Dvd;
-  std::string muxer;        // libavformat muxer name; empty for picture sequences
-  long long muxRate = 0;    // bits per second for the MPEG program streams, 0 = muxer default
-  bool fastStart = false;   // MP4: the index moved before the media data once the file is complete
+  std::string muxer;       // libavformat muxer name; empty for picture sequences
+  long long muxRate = 0;   // bits per second for the MPEG program streams, 0 = muxer default
+  bool fastStart = false;  // MP4: the index moved before the media data once the file is complete
   VideoSettings video;
   std::optional<AudioSettings> audio;  // absent for picture sequences
   QString pictureEnding;               // "JPG", "BMP", ... as written in the output name

@@ -107,8 +107,8 @@ void OverlayLabel::render() const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   // The outline is stroked under the glyphs so light text stays readable on light photos.
-  p.strokePath(glyphs, QPen(QColor(0, 0, 0, 200), 2.0 * pad, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
+  p.strokePath(glyphs,
+               QPen(QColor(0, 0, 0, 200), 2.0 * pad, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setFont(font_);
   p.setPen(color_);
   p.drawText(baseline, text);

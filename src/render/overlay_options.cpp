@@ -50,8 +50,9 @@ TextEffectForm captionForm(const QString& caption) {
   form.colorName = parts.value(4, QStringLiteral("clWhite"));
   const std::optional<int> colour = colourValue(form.colorName);
   if (!colour)
-    throw Error(where + QStringLiteral("unknown colour %1 (for example clWhite, clYellow)")
-                            .arg(form.colorName));
+    throw Error(
+        where +
+        QStringLiteral("unknown colour %1 (for example clWhite, clYellow)").arg(form.colorName));
   form.colorValue = QString::number(*colour);
   form.fontName = parts.value(5, QStringLiteral("黑体"));
   return form;

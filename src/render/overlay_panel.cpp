@@ -43,8 +43,8 @@ void OverlayPanel::showAll(const Table& textEffects) {
     l->setVisible(true);
   for (OverlayLabel& l : Label_LRC_translations) l.setVisible(true);
   for (int i = 0; i < textEffectLabelCount() && i < textEffects.count(); ++i)
-    textLabels_[static_cast<size_t>(i)]->setVisible(
-        textEffects.cell(i, label_col::state) == word::qidong);
+    textLabels_[static_cast<size_t>(i)]->setVisible(textEffects.cell(i, label_col::state) ==
+                                                    word::qidong);
 }
 
 bool OverlayPanel::anythingToDraw() const {

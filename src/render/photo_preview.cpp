@@ -41,7 +41,8 @@ QString closingMovie(const Workspace& ws) {
 namespace {
 
 void copyInto(const QString& from, const QString& to) {
-  if (!QFileInfo(from).isFile()) throw Error(QStringLiteral("%1: the staged movie is missing").arg(from));
+  if (!QFileInfo(from).isFile())
+    throw Error(QStringLiteral("%1: the staged movie is missing").arg(from));
   EnsureFolder(QFileInfo(to).path());
   writeWorkingFile(to, readWholeFile(from));
 }
@@ -62,7 +63,8 @@ void startMovie(TemplatePlayer& player, const QString& path) {
   try {
     player.setMovie(path);
   } catch (const Error& e) {
-    throw Error(QStringLiteral("%1: not a template movie of this program (%2)").arg(path, e.message()));
+    throw Error(
+        QStringLiteral("%1: not a template movie of this program (%2)").arg(path, e.message()));
   }
   player.SetVariable(QString::fromLatin1(TemplatePlayer::kFadeVariable), QStringLiteral("0"));
   if (!player.identityOk() || !ready)
@@ -144,7 +146,9 @@ class PreviewFrames::Queue {
 };
 
 PreviewFrames::PreviewFrames(PreviewMovies movies, QSize size)
-    : movies_(std::move(movies)), size_(size), instanceFrames_(std::make_unique<Queue>()),
+    : movies_(std::move(movies)),
+      size_(size),
+      instanceFrames_(std::make_unique<Queue>()),
       closingFrames_(std::make_unique<Queue>()) {
   instanceWorker_ = std::jthread([this] { renderInstance(); });
   closingWorker_ = std::jthread([this] { renderClosing(); });
@@ -185,8 +189,8 @@ void PreviewFrames::renderInstance() {
     const int total = player.TotalFrames();
     player.setFrameNum(total - 1);
     const QImage last = player.grab();
-    writeWorkingFile(movies_.opening,
-                     encodeJpeg(last.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    writeWorkingFile(movies_.opening, encodeJpeg(last.scaled(1920, 1080, Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation)));
     {
       std::lock_guard lock(mutex_);
       openingWritten_ = true;

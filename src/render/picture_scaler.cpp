@@ -21,8 +21,10 @@ bool usesBt709(ColourSystem colours) { return colours == ColourSystem::Bt709Tagg
 }  // namespace
 
 PictureScaler::PictureScaler(const VideoSettings& settings)
-    : width_(settings.width), height_(settings.height),
-      pixelFormat_(av_get_pix_fmt(settings.pixelFormat.c_str())), bt709_(usesBt709(settings.colours)) {}
+    : width_(settings.width),
+      height_(settings.height),
+      pixelFormat_(av_get_pix_fmt(settings.pixelFormat.c_str())),
+      bt709_(usesBt709(settings.colours)) {}
 
 QImage PictureScaler::fitted(const QImage& picture) const {
   QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
@@ -32,8 +34,10 @@ QImage PictureScaler::fitted(const QImage& picture) const {
   const double targetAspect = double(width_) / height_;
   if (std::abs(sourceAspect / targetAspect - 1.0) < 0.01) return rgb;
   // Fit the whole picture into a canvas of the output's shape; the scaler does the rest.
-  const int canvasWidth = sourceAspect > targetAspect ? rgb.width() : int(std::lround(rgb.height() * targetAspect));
-  const int canvasHeight = sourceAspect > targetAspect ? int(std::lround(rgb.width() / targetAspect)) : rgb.height();
+  const int canvasWidth =
+      sourceAspect > targetAspect ? rgb.width() : int(std::lround(rgb.height() * targetAspect));
+  const int canvasHeight =
+      sourceAspect > targetAspect ? int(std::lround(rgb.width() / targetAspect)) : rgb.height();
   QImage canvas(canvasWidth, canvasHeight, QImage::Format_RGB32);
   canvas.fill(Qt::black);
   QPainter painter(&canvas);
@@ -63,19 +67,20 @@ av::FramePtr PictureScaler::scale(const QImage& picture) {
     sourceWidth_ = source.width();
     sourceHeight_ = source.height();
     context_.reset(sws_getContext(sourceWidth_, sourceHeight_, AV_PIX_FMT_BGRA, width_, height_,
-                                  static_cast<AVPixelFormat>(pixelFormat_),
-                                  SWS_BICUBIC, nullptr, nullptr,
-                                  nullptr));
-    if (!context_) throw Error(QString("cannot scale %1 x %2 pictures").arg(sourceWidth_).arg(sourceHeight_));
+                                  static_cast<AVPixelFormat>(pixelFormat_), SWS_BICUBIC, nullptr,
+                                  nullptr, nullptr));
+    if (!context_)
+      throw Error(QString("cannot scale %1 x %2 pictures").arg(sourceWidth_).arg(sourceHeight_));
     if (bt709_) {
       // The scaler's default matrix is BT.601; only the matrix changes, ranges stay as they are.
       int* inverse = nullptr;
       int* table = nullptr;
       int sourceRange = 0, range = 0, brightness = 0, contrast = 0, saturation = 0;
-      sws_getColorspaceDetails(context_.get(), &inverse, &sourceRange, &table, &range, &brightness, &contrast,
-                               &saturation);
-      sws_setColorspaceDetails(context_.get(), inverse, sourceRange, sws_getCoefficients(SWS_CS_ITU709), range,
-                               brightness, contrast, saturation);
+      sws_getColorspaceDetails(context_.get(), &inverse, &sourceRange, &table, &range, &brightness,
+                               &contrast, &saturation);
+      sws_setColorspaceDetails(context_.get(), inverse, sourceRange,
+                               sws_getCoefficients(SWS_CS_ITU709), range, brightness, contrast,
+                               saturation);
     }
   }
   const uint8_t* planes[1] = {source.constBits()};

@@ -9,9 +9,9 @@
 #include "model/columns.h"
 #include "model/error.h"
 #include "model/file_io.h"
+#include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/workspace.h"
-#include "model/frame_clock.h"
 #include "templates/template_player.h"
 
 namespace solvane {
@@ -150,8 +150,9 @@ void RenderDriver::buildFrameAndSoundLists() {
   soundList_ = songs;
   if (musicRule_) {
     if (musicFrames <= 0)
-      throw Error(QStringLiteral("The music is too short to make an album that follows it "
-                                 "(under one second)."));
+      throw Error(
+          QStringLiteral("The music is too short to make an album that follows it "
+                         "(under one second)."));
     frameCount_ = musicFrames;
     return;
   }
@@ -206,8 +207,8 @@ void RenderDriver::startMovie(const QString& path) {
   player_.setFrameNum(0);
   player_.Stop();
   if (state_.Edit_wancheng != kReadyWord)
-    throw Error(QStringLiteral("%1: the movie never reported that its pictures are loaded")
-                    .arg(path));
+    throw Error(
+        QStringLiteral("%1: the movie never reported that its pictures are loaded").arg(path));
 }
 
 void RenderDriver::FrameStep() {
@@ -265,7 +266,8 @@ void RenderDriver::publish(const QImage& frame) {
 }
 
 QString RenderDriver::framePicturePath() const {
-  return workspace_.WorkPath(QStringLiteral("smxcwjj\\tp_load\\tp_load_1") + Project::Edit_kuozhanming_7);
+  return workspace_.WorkPath(QStringLiteral("smxcwjj\\tp_load\\tp_load_1") +
+                             Project::Edit_kuozhanming_7);
 }
 
 QString RenderDriver::moviePath(int instance) const {

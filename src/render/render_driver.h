@@ -29,11 +29,11 @@ struct RenderState {
   int Edit_moban_zhizuo_num = -1;  // working-copy row of the movie playing; -1 before the first
   int Edit_leijiazhen_num = -1;    // frame of the current movie the next step seeks
   long long Edit_Num = 0;          // frames produced since the album started
-  bool closingStarted = false;     // Edit_zuihoumoban_kaiguan: "tongguo" once the closing movie runs
-  bool holdingLastPicture = false; // music rule without picture loop: the last movie has ended
-  QString Edit_wancheng;           // the player's ready flag
+  bool closingStarted = false;  // Edit_zuihoumoban_kaiguan: "tongguo" once the closing movie runs
+  bool holdingLastPicture = false;  // music rule without picture loop: the last movie has ended
+  QString Edit_wancheng;            // the player's ready flag
   QString Edit_shijian = QStringLiteral("00:00");  // album clock
-  QString currentMovie;            // full path of the movie in the player
+  QString currentMovie;                            // full path of the movie in the player
 };
 
 // Where the frame overlay (lyrics, karaoke, text effects) plugs in. Every member may be

@@ -94,7 +94,8 @@ void fadeOutTail(AVAudioFifo* fifo, AVSampleFormat format, int rampLength) {
   }
   av_audio_fifo_read(fifo, reinterpret_cast<void**>(buffer), size);
   const int count = std::min(size, rampLength);
-  applyGain(buffer, format, size - count, count, [&](int i) { return float(count - i - 0.5) / count; });
+  applyGain(buffer, format, size - count, count,
+            [&](int i) { return float(count - i - 0.5) / count; });
   av_audio_fifo_write(fifo, reinterpret_cast<void**>(buffer), size);
   av_freep(&buffer[0]);
   av_freep(&buffer);
@@ -108,8 +109,12 @@ void fadeOutTail(AVAudioFifo* fifo, AVSampleFormat format, int rampLength) {
 class SoundTrack::SongDecoder {
  public:
   SongDecoder(const QString& path, int outRate, AVSampleFormat outFormat)
-      : path_(path), song_(openSong(path)), outRate_(outRate), outFormat_(outFormat),
-        packet_(av::makePacket()), frame_(av::makeFrame()) {}
+      : path_(path),
+        song_(openSong(path)),
+        outRate_(outRate),
+        outFormat_(outFormat),
+        packet_(av::makePacket()),
+        frame_(av::makeFrame()) {}
 
   // Decodes until at least one decoded frame went into `fifo`; false once the song has ended
   // and everything, including the resampler's delay, is in the FIFO.
@@ -147,7 +152,8 @@ class SoundTrack::SongDecoder {
       const int sent = avcodec_send_packet(song_.decoder.get(), packet_.get());
       av_packet_unref(packet_.get());
       // A damaged packet is skipped like a player would; the rest of the song still plays.
-      if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN)) failSong(path_, av::errorText(sent));
+      if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN))
+        failSong(path_, av::errorText(sent));
       return;
     }
   }
@@ -193,7 +199,8 @@ class SoundTrack::SongDecoder {
     if (av_samples_alloc_array_and_samples(&out, nullptr, 2, room, outFormat_, 0) < 0) {
       throw Error(std::string("out of memory (sound buffer)"));
     }
-    const int made = swr_convert(resampler_.get(), out, room, const_cast<const uint8_t**>(data), samples);
+    const int made =
+        swr_convert(resampler_.get(), out, room, const_cast<const uint8_t**>(data), samples);
     if (made > 0) {
       rampIn(out, made);
       av_audio_fifo_write(fifo, reinterpret_cast<void**>(out), made);
@@ -208,7 +215,8 @@ class SoundTrack::SongDecoder {
     if (emitted_ < rampLength) {
       const int count = static_cast<int>(std::min<long long>(made, rampLength - emitted_));
       const long long start = emitted_;
-      applyGain(out, outFormat_, 0, count, [&](int i) { return float(start + i + 0.5) / rampLength; });
+      applyGain(out, outFormat_, 0, count,
+                [&](int i) { return float(start + i + 0.5) / rampLength; });
     }
     emitted_ += made;
   }
@@ -243,7 +251,8 @@ void checkSoundFile(const QString& path) {
     if (read < 0) failSong(path, "no decodable sound found");
     if (packet->stream_index == song.stream) {
       avcodec_send_packet(song.decoder.get(), packet.get());
-      if (avcodec_receive_frame(song.decoder.get(), frame.get()) == 0 && frame->nb_samples > 0) return;
+      if (avcodec_receive_frame(song.decoder.get(), frame.get()) == 0 && frame->nb_samples > 0)
+        return;
     }
     av_packet_unref(packet.get());
   }
@@ -266,7 +275,9 @@ long long soundFileSamples(const QString& path) {
 }
 
 SoundTrack::SoundTrack(std::vector<QString> files, int sampleRate, int sampleFormat, int frameSize)
-    : files_(std::move(files)), sampleRate_(sampleRate), sampleFormat_(sampleFormat),
+    : files_(std::move(files)),
+      sampleRate_(sampleRate),
+      sampleFormat_(sampleFormat),
       frameSize_(frameSize > 0 ? frameSize : 1024),
       fifo_(av_audio_fifo_alloc(static_cast<AVSampleFormat>(sampleFormat), 2, frameSize_ * 4)) {
   if (!fifo_) throw Error(std::string("out of memory (sound buffer)"));
@@ -300,8 +311,10 @@ av::FramePtr SoundTrack::nextFrame() {
   frame->format = sampleFormat_;
   frame->sample_rate = sampleRate_;
   av_channel_layout_default(&frame->ch_layout, 2);
-  if (av_frame_get_buffer(frame.get(), 0) < 0) throw Error(std::string("out of memory (sound frame)"));
-  av_samples_set_silence(frame->extended_data, 0, frameSize_, 2, static_cast<AVSampleFormat>(sampleFormat_));
+  if (av_frame_get_buffer(frame.get(), 0) < 0)
+    throw Error(std::string("out of memory (sound frame)"));
+  av_samples_set_silence(frame->extended_data, 0, frameSize_, 2,
+                         static_cast<AVSampleFormat>(sampleFormat_));
   av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->extended_data), frameSize_);
   return frame;
 }

@@ -12,12 +12,12 @@ namespace solvane {
 int TextEffectPointsOnCanvas(int fontSize) { return fontSize * kCanvasWidth / 513; }
 
 void StyleTextEffectLabel(OverlayLabel& label, const Table& effects, int row) {
-  label.setFont(fontAtPoints(
-      effects.cell(row, label_col::font_name),
-      TextEffectPointsOnCanvas(effects.cell(row, label_col::font_size).toInt()),
-      effects.cell(row, label_col::bold) == word::cuti,
-      effects.cell(row, label_col::italic) == word::xieti,
-      effects.cell(row, label_col::underline) == word::xiahuaxian));
+  label.setFont(
+      fontAtPoints(effects.cell(row, label_col::font_name),
+                   TextEffectPointsOnCanvas(effects.cell(row, label_col::font_size).toInt()),
+                   effects.cell(row, label_col::bold) == word::cuti,
+                   effects.cell(row, label_col::italic) == word::xieti,
+                   effects.cell(row, label_col::underline) == word::xiahuaxian));
   label.setColor(colourFromValueText(effects.cell(row, label_col::color_value)));
   label.setText(effects.cell(row, label_col::text));
   label.fitToText();

@@ -57,8 +57,8 @@ void TextEffectStage::setBackground(const QImage& photo) {
   const QImage filled = photo.scaled(kCanvasWidth, kCanvasHeight, Qt::KeepAspectRatioByExpanding,
                                      Qt::SmoothTransformation);
   background_ = filled
-                    .copy((filled.width() - kCanvasWidth) / 2, (filled.height() - kCanvasHeight) / 2,
-                          kCanvasWidth, kCanvasHeight)
+                    .copy((filled.width() - kCanvasWidth) / 2,
+                          (filled.height() - kCanvasHeight) / 2, kCanvasWidth, kCanvasHeight)
                     .convertToFormat(QImage::Format_RGB32);
 }
 

@@ -35,14 +35,15 @@ bool isPackageName(const QString& name) {
 void walk(const QString& folder, QStringList& found, std::set<QString>& visited) {
   if (!visited.insert(QFileInfo(folder).canonicalFilePath()).second) return;
   QStringList names = QDir(folder).entryList(
-      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-      QDir::NoSort);
+      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
   std::sort(names.begin(), names.end());
   for (const QString& name : names) {
     const QString path = folder + QLatin1Char('/') + name;
     const QFileInfo info(path);
-    if (info.isDir()) walk(path, found, visited);
-    else if (isPackageName(name)) found.append(path);
+    if (info.isDir())
+      walk(path, found, visited);
+    else if (isPackageName(name))
+      found.append(path);
   }
 }
 
@@ -133,10 +134,9 @@ void Button2Click(Project& p, const Workspace& ws, const JobControl& job) {
                                  "\"%2\" is missing); template loading stopped")
                       .arg(package, param_key::marker_value));
     const TemplateParameters t = readTemplateParameters(ini);
-    p.ListView_mobancanshu.append({t.type, t.category, t.photoCount, t.photoWidth,
-                                   t.photoHeight, t.orientation, t.jpgName,
-                                   p.ListBox_saomiaomobanwenjian_swf.value(i), QString(),
-                                   QString::number(i), t.frameCount});
+    p.ListView_mobancanshu.append(
+        {t.type, t.category, t.photoCount, t.photoWidth, t.photoHeight, t.orientation, t.jpgName,
+         p.ListBox_saomiaomobanwenjian_swf.value(i), QString(), QString::number(i), t.frameCount});
     job.report(i + 1, packages.size());
   }
 }

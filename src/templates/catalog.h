@@ -29,8 +29,7 @@ void Button5Click(Project& project);
 void Button11Click(Project& project);
 
 // The four steps in order.
-void loadTemplateCatalogs(Project& project, const Workspace& workspace,
-                          const JobControl& job = {});
+void loadTemplateCatalogs(Project& project, const Workspace& workspace, const JobControl& job = {});
 
 // Every package file (name ending exactly ".rar" or ".RAR") below `folder`, in walk order.
 QStringList findPackages(const QString& folder);

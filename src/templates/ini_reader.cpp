@@ -8,8 +8,8 @@ namespace solvane {
 
 IniFile IniFile::parse(const QByteArray& bytes) {
   IniFile ini;
-  const QString text = bytes.startsWith("\xef\xbb\xbf") ? QString::fromUtf8(bytes.mid(3))
-                                                         : decodeGbk(bytes);
+  const QString text =
+      bytes.startsWith("\xef\xbb\xbf") ? QString::fromUtf8(bytes.mid(3)) : decodeGbk(bytes);
   QString section;
   bool inSection = false;
   for (QString line : text.split(QLatin1Char('\n'))) {
@@ -26,7 +26,8 @@ IniFile IniFile::parse(const QByteArray& bytes) {
     if (eq < 0) continue;
     QString value = line.mid(eq + 1).trimmed();
     // The profile reader strips one pair of matching surrounding quotes.
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+    if (value.size() >= 2 &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
         value.back() == value.front())
       value = value.mid(1, value.size() - 2);
     ini.entries_.push_back({section, line.left(eq).trimmed().toCaseFolded(), value});

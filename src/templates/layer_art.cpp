@@ -72,7 +72,8 @@ QPainterPath starPath(const QRectF& r, int points, double inner) {
   for (int i = 0; i < points * 2; ++i) {
     const double a = -std::numbers::pi / 2 + i * std::numbers::pi / points;
     const double k = (i % 2 == 0) ? 1.0 : inner;
-    poly << QPointF(c.x() + std::cos(a) * r.width() / 2 * k, c.y() + std::sin(a) * r.height() / 2 * k);
+    poly << QPointF(c.x() + std::cos(a) * r.width() / 2 * k,
+                    c.y() + std::sin(a) * r.height() / 2 * k);
   }
   QPainterPath p;
   p.addPolygon(poly);

@@ -22,8 +22,8 @@ QPointF direction(double degrees) {
 // Projections of the canvas corners on the direction of travel.
 std::pair<double, double> extent(QPointF u) {
   double lo = 1e18, hi = -1e18;
-  for (QPointF c : {kCanvas.topLeft(), kCanvas.topRight(), kCanvas.bottomLeft(),
-                    kCanvas.bottomRight()}) {
+  for (QPointF c :
+       {kCanvas.topLeft(), kCanvas.topRight(), kCanvas.bottomLeft(), kCanvas.bottomRight()}) {
     const double p = c.x() * u.x() + c.y() * u.y();
     lo = std::min(lo, p);
     hi = std::max(hi, p);
@@ -33,8 +33,8 @@ std::pair<double, double> extent(QPointF u) {
 
 double farthestCorner(QPointF c) {
   double r = 0;
-  for (QPointF k : {kCanvas.topLeft(), kCanvas.topRight(), kCanvas.bottomLeft(),
-                    kCanvas.bottomRight()})
+  for (QPointF k :
+       {kCanvas.topLeft(), kCanvas.topRight(), kCanvas.bottomLeft(), kCanvas.bottomRight()})
     r = std::max(r, std::hypot(k.x() - c.x(), k.y() - c.y()));
   return r + 4;
 }

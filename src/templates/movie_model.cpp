@@ -101,8 +101,8 @@ void applyMove(const Move& m, double u, Pose& p) {
 }  // namespace
 
 Pose Transform::pose(double f) const {
-  Pose p{x.at(f), y.at(f), scale.at(f), scaleX.at(f), scaleY.at(f),
-         rotation.at(f), turn.at(f), opacity.at(f)};
+  Pose p{x.at(f),      y.at(f),        scale.at(f), scaleX.at(f),
+         scaleY.at(f), rotation.at(f), turn.at(f),  opacity.at(f)};
   for (const Move& m : moves) {
     const double t = std::clamp((f - m.at) / m.length, 0.0, 1.0);
     const double eased = ease(m.easing, t);
@@ -136,7 +136,6 @@ int Camera::settledFrom() const {
   return present ? std::max({x.settledFrom(), y.settledFrom(), zoom.settledFrom()}) : 0;
 }
 
-
 // ---------------------------------------------------------------- movie queries
 
 std::vector<int> Movie::slots() const {
@@ -149,9 +148,8 @@ std::vector<int> Movie::slots() const {
 }
 
 bool Movie::usesOpeningPicture() const {
-  return std::any_of(layers.begin(), layers.end(), [](const Layer& l) {
-    return l.kind == LayerKind::Picture && l.picture == 0;
-  });
+  return std::any_of(layers.begin(), layers.end(),
+                     [](const Layer& l) { return l.kind == LayerKind::Picture && l.picture == 0; });
 }
 
 int Movie::handoverEnd() const {
@@ -178,8 +176,8 @@ struct Reader {
   QString place;
 
   [[noreturn]] void fail(const QString& reason) const {
-    throw Error(QStringLiteral("%1: %2%3").arg(what, place.isEmpty() ? QString() : place + ": ",
-                                               reason));
+    throw Error(
+        QStringLiteral("%1: %2%3").arg(what, place.isEmpty() ? QString() : place + ": ", reason));
   }
 
   double number(const json& v, const char* name) const {
@@ -241,8 +239,7 @@ struct Reader {
     const json& v = obj.at(name);
     if (!v.is_array() || v.size() != 4)
       fail(QStringLiteral("\"%1\" must be [x, y, width, height]").arg(name));
-    const QRectF r(number(v[0], name), number(v[1], name), number(v[2], name),
-                   number(v[3], name));
+    const QRectF r(number(v[0], name), number(v[1], name), number(v[2], name), number(v[3], name));
     if (r.width() <= 0 || r.height() <= 0)
       fail(QStringLiteral("\"%1\" must have a positive size").arg(name));
     return r;
@@ -250,13 +247,14 @@ struct Reader {
 
   Easing easing(const json& v) const {
     static const std::map<std::string, Easing> names = {
-        {"linear", Easing::Linear}, {"in", Easing::In},          {"out", Easing::Out},
+        {"linear", Easing::Linear}, {"in", Easing::In},           {"out", Easing::Out},
         {"inout", Easing::InOut},   {"outback", Easing::OutBack}, {"sine", Easing::InOutSine},
         {"hold", Easing::Hold}};
     if (!v.is_string()) fail("an easing must be text");
     const auto it = names.find(v.get<std::string>());
     if (it == names.end())
-      fail(QStringLiteral("unknown easing \"%1\"").arg(QString::fromStdString(v.get<std::string>())));
+      fail(QStringLiteral("unknown easing \"%1\"")
+               .arg(QString::fromStdString(v.get<std::string>())));
     return it->second;
   }
 
@@ -271,7 +269,8 @@ struct Reader {
     for (const json& k : v) {
       if (!k.is_array() || k.size() < 2 || k.size() > 3)
         fail(QStringLiteral("a key frame of \"%1\" must be [frame, value] or [frame, value, "
-                            "\"easing\"]").arg(name));
+                            "\"easing\"]")
+                 .arg(name));
       Animated::Key key{number(k[0], name), number(k[1], name), Easing::InOut};
       if (k.size() == 3) key.easing = easing(k[2]);
       keys.push_back(key);
@@ -309,8 +308,8 @@ Transform readTransform(const Reader& r, const json& o) {
     const json& mo = o.at(name);
     if (!mo.is_object()) r.fail(QStringLiteral("\"%1\" must be an object").arg(name));
     static const std::map<std::string, MoveKind> kinds = {
-        {"fade", MoveKind::Fade},   {"rise", MoveKind::Rise},     {"drop", MoveKind::Drop},
-        {"left", MoveKind::Left},   {"right", MoveKind::Right},   {"grow", MoveKind::Grow},
+        {"fade", MoveKind::Fade},     {"rise", MoveKind::Rise},   {"drop", MoveKind::Drop},
+        {"left", MoveKind::Left},     {"right", MoveKind::Right}, {"grow", MoveKind::Grow},
         {"shrink", MoveKind::Shrink}, {"flip", MoveKind::Flip},   {"spin", MoveKind::Spin}};
     Move m;
     m.leaving = name[0] == 'l';
@@ -319,8 +318,8 @@ Transform readTransform(const Reader& r, const json& o) {
     m.at = r.number(mo, "at", 0);
     m.length = r.number(mo, "length", 20);
     if (m.length < 1) r.fail(QStringLiteral("\"%1\" must last at least one frame").arg(name));
-    m.easing = mo.contains("easing") ? r.easing(mo.at("easing"))
-                                     : (m.leaving ? Easing::In : Easing::Out);
+    m.easing =
+        mo.contains("easing") ? r.easing(mo.at("easing")) : (m.leaving ? Easing::In : Easing::Out);
     m.distance = std::max(0.0, r.number(mo, "distance", 0));
     t.moves.push_back(m);
   }
@@ -342,7 +341,9 @@ Camera readCamera(const Reader& r, const json& doc, int frames) {
   c.zoom = r.animated(co, "zoom", 1);
   for (int f = 0; f < frames; ++f) {
     const double z = c.zoom.at(f);
-    if (z < 1) r.fail(QStringLiteral("camera: \"zoom\" below 1 at frame %1 would show past the canvas").arg(f));
+    if (z < 1)
+      r.fail(
+          QStringLiteral("camera: \"zoom\" below 1 at frame %1 would show past the canvas").arg(f));
     const double spareX = kCanvasWidth / 2 * (1 - 1 / z) + 0.5;
     const double spareY = kCanvasHeight / 2 * (1 - 1 / z) + 0.5;
     if (std::abs(c.x.at(f) - kCanvasWidth / 2) > spareX ||
@@ -378,8 +379,8 @@ void readStops(const Reader& r, const json& o, Layer& l) {
   if (!s.is_array() || s.size() < 2) r.fail("\"stops\" must list at least two [at, colour]");
   for (const json& stop : s) {
     if (!stop.is_array() || stop.size() != 2) r.fail("a stop must be [at, colour]");
-    l.stops.push_back({std::clamp(r.number(stop[0], "stops"), 0.0, 1.0),
-                       r.color(stop[1], "stops")});
+    l.stops.push_back(
+        {std::clamp(r.number(stop[0], "stops"), 0.0, 1.0), r.color(stop[1], "stops")});
   }
 }
 
@@ -459,9 +460,10 @@ Layer readLayer(const Reader& r, const json& o, int frames) {
   l.shadow = readShadow(r, o);
   if (l.kind == LayerKind::Shape) {
     static const std::map<std::string, ShapeKind> shapes = {
-        {"rect", ShapeKind::Rect},   {"rounded_rect", ShapeKind::RoundedRect},
+        {"rect", ShapeKind::Rect},       {"rounded_rect", ShapeKind::RoundedRect},
         {"ellipse", ShapeKind::Ellipse}, {"heart", ShapeKind::Heart},
-        {"star", ShapeKind::Star},   {"ring", ShapeKind::Ring}, {"line", ShapeKind::Line}};
+        {"star", ShapeKind::Star},       {"ring", ShapeKind::Ring},
+        {"line", ShapeKind::Line}};
     if (!o.contains("shape")) r.fail("a shape layer needs \"shape\"");
     l.shape = r.choice(o, "shape", shapes, ShapeKind::Rect);
     l.stroke = readStroke(r, o, "stroke");
@@ -471,8 +473,10 @@ Layer readLayer(const Reader& r, const json& o, int frames) {
   }
   if (l.kind == LayerKind::Particles) {
     static const std::map<std::string, ParticleStyle> styles = {
-        {"petals", ParticleStyle::Petals}, {"snow", ParticleStyle::Snow},
-        {"bokeh", ParticleStyle::Bokeh},   {"sparkles", ParticleStyle::Sparkles},
+        {"petals", ParticleStyle::Petals},
+        {"snow", ParticleStyle::Snow},
+        {"bokeh", ParticleStyle::Bokeh},
+        {"sparkles", ParticleStyle::Sparkles},
         {"hearts", ParticleStyle::Hearts}};
     l.style = r.choice(o, "style", styles, ParticleStyle::Petals);
     l.count = std::clamp(r.whole(o, "count", 30), 0, 400);
@@ -499,8 +503,8 @@ Movie parse_movie(const QByteArray& text, const QString& what) {
   // The parser is told to stop at the first bracket too deep, before it builds the levels.
   struct TooDeep {};
   const json::parser_callback_t depthGuard = [](int depth, json::parse_event_t event, json&) {
-    if ((event == json::parse_event_t::object_start ||
-         event == json::parse_event_t::array_start) && depth >= kMaxMovieNesting)
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= kMaxMovieNesting)
       throw TooDeep{};
     return true;
   };
@@ -526,8 +530,7 @@ Movie parse_movie(const QByteArray& text, const QString& what) {
   movie.name = r.text(doc, "name");
   movie.frames = r.whole(doc, "frames", 0);
   if (movie.frames < 1 || movie.frames > 100000) r.fail("\"frames\" must be 1 or more");
-  if (!doc.contains("layers") || !doc.at("layers").is_array())
-    r.fail("\"layers\" must be a list");
+  if (!doc.contains("layers") || !doc.at("layers").is_array()) r.fail("\"layers\" must be a list");
   movie.camera = readCamera(r, doc, movie.frames);
   int index = 0;
   for (const json& layer : doc.at("layers")) {

@@ -58,7 +58,7 @@ struct Move {
   double at = 0;
   double length = 20;
   Easing easing = Easing::Out;
-  double distance = 0;          // rise, drop, left, right: pixels travelled; 0 = default
+  double distance = 0;  // rise, drop, left, right: pixels travelled; 0 = default
 };
 
 // Where a layer is at one frame: its own key frames with its moves laid over them.
@@ -67,14 +67,14 @@ struct Pose {
 };
 
 struct Transform {
-  Animated x{0}, y{0};          // offset from the layer's box, canvas pixels
-  Animated scale{1};            // about the anchor
+  Animated x{0}, y{0};  // offset from the layer's box, canvas pixels
+  Animated scale{1};    // about the anchor
   Animated scaleX{1}, scaleY{1};
-  Animated rotation{0};         // degrees, clockwise
-  Animated turn{0};             // degrees about the vertical axis through the anchor
+  Animated rotation{0};  // degrees, clockwise
+  Animated turn{0};      // degrees about the vertical axis through the anchor
   Animated opacity{1};
-  QPointF anchor{0.5, 0.5};     // fraction of the box
-  std::vector<Move> moves;      // entrances and exits
+  QPointF anchor{0.5, 0.5};  // fraction of the box
+  std::vector<Move> moves;   // entrances and exits
 
   Pose pose(double frame) const;
   int settledFrom() const;
@@ -99,11 +99,11 @@ enum class MaskKind { None, Linear, Iris, Blinds, Split, Clock, Box };
 struct Mask {
   MaskKind kind = MaskKind::None;
   Animated progress{1};
-  double angle = 0;             // linear: direction of travel; blinds: slat direction
-  double softness = 0;          // linear: width of the soft edge in canvas pixels
-  int count = 8;                // blinds
-  bool vertical = false;        // split: opens left/right when false, up/down when true
-  QPointF center{960, 540};     // iris, clock
+  double angle = 0;          // linear: direction of travel; blinds: slat direction
+  double softness = 0;       // linear: width of the soft edge in canvas pixels
+  int count = 8;             // blinds
+  bool vertical = false;     // split: opens left/right when false, up/down when true
+  QPointF center{960, 540};  // iris, clock
   bool invert = false;
 };
 
@@ -132,16 +132,16 @@ enum class PictureFit { Cover, Contain };
 
 struct Layer {
   LayerKind kind = LayerKind::Solid;
-  int start = 0;                // first frame drawn
-  int end = -1;                 // last frame drawn; -1 = to the end
+  int start = 0;  // first frame drawn
+  int end = -1;   // last frame drawn; -1 = to the end
   Transform transform;
-  double parallax = 1;          // how far the camera carries this layer, 0 ... 1
+  double parallax = 1;  // how far the camera carries this layer, 0 ... 1
   Mask mask;
   QRectF box{0, 0, kCanvasWidth, kCanvasHeight};
 
   // solid, shape fill, glow, particles
   QColor color = Qt::white;
-  std::vector<QColor> colors;   // particles: drawn in turn
+  std::vector<QColor> colors;  // particles: drawn in turn
 
   // gradient (and shape fill when stops are given)
   std::vector<GradientStop> stops;
@@ -149,29 +149,29 @@ struct Layer {
   QPointF from{0, 0}, to{0, kCanvasHeight};  // linear: end points; radial: centre, edge point
 
   // picture
-  int picture = 0;              // 0 = opening picture, k = slot k
+  int picture = 0;  // 0 = opening picture, k = slot k
   PictureFit fit = PictureFit::Cover;
-  Animated zoom{1};             // content zoom inside the box
-  Animated panX{0}, panY{0};    // content pan inside the box, -1 ... 1 of the spare room
+  Animated zoom{1};           // content zoom inside the box
+  Animated panX{0}, panY{0};  // content pan inside the box, -1 ... 1 of the spare room
   double radius = 0;
   Stroke border;
-  double borderBottom = 0;      // extra border below the picture (instant prints)
+  double borderBottom = 0;  // extra border below the picture (instant prints)
   Shadow shadow;
 
   // shape
   ShapeKind shape = ShapeKind::Rect;
   Stroke stroke;
-  int points = 5;               // star
-  double innerRatio = 0.45;     // star, ring
+  int points = 5;            // star
+  double innerRatio = 0.45;  // star, ring
 
   // glow: soft light blob in screen blend, box = its extent
   // particles
   ParticleStyle style = ParticleStyle::Petals;
   int count = 30;
   unsigned seed = 1;
-  QPointF velocity{0, 2};       // canvas pixels per frame
-  double sway = 20;             // sideways swing, pixels
-  double spin = 2;              // degrees per frame
+  QPointF velocity{0, 2};  // canvas pixels per frame
+  double sway = 20;        // sideways swing, pixels
+  double spin = 2;         // degrees per frame
   double sizeMin = 12, sizeMax = 28;
 
   bool drawnAt(int frame) const { return frame >= start && (end < 0 || frame <= end); }

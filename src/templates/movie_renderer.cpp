@@ -132,8 +132,8 @@ struct MovieRenderer::Item {
   std::vector<QImage> sprites;
   std::vector<Particle> particles;
   double spriteCanvas = 1;
-  QRectF bounds;  // untransformed canvas extent, for soft masks
-  QRectF extent;  // untransformed canvas extent of everything the item paints
+  QRectF bounds;        // untransformed canvas extent, for soft masks
+  QRectF extent;        // untransformed canvas extent of everything the item paints
   bool opaque = false;  // a picture without transparency
 
   // Can be painted once into the background: it has no mask, is drawn in every frame and
@@ -141,8 +141,7 @@ struct MovieRenderer::Item {
   bool bakeable(int frames, const Camera& camera) const {
     return mode != Mode::Skip && mode != Mode::LivePicture && mode != Mode::Particles &&
            layer->mask.kind == MaskKind::None && coversWholeMovie(*layer, frames) &&
-           layer->transform.settledFrom() <= frames / 2 &&
-           (layer->parallax <= 0 || camera.still());
+           layer->transform.settledFrom() <= frames / 2 && (layer->parallax <= 0 || camera.still());
   }
 };
 
@@ -171,9 +170,7 @@ void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
     it.bounds = l.box;
     const double maxScale = maxScaleOf(l, movie_.camera);
     switch (l.kind) {
-      case LayerKind::Solid:
-        it.mode = Mode::Solid;
-        break;
+      case LayerKind::Solid: it.mode = Mode::Solid; break;
       case LayerKind::Gradient: {
         SpriteCanvas c(l.box, spriteScale(hs, maxScale, l.box.size()));
         QPainter p(&c.image);
@@ -207,9 +204,9 @@ void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
       case LayerKind::Glow:
         // Made at the size it is shown, so that placing it needs no resampling.
         it.sprite = glowSprite(
-            l.color, std::clamp(int(std::ceil(std::max(l.box.width(), l.box.height()) * hs *
-                                              maxScale)),
-                                16, 2048));
+            l.color,
+            std::clamp(int(std::ceil(std::max(l.box.width(), l.box.height()) * hs * maxScale)), 16,
+                       2048));
         it.spriteRect = l.box;
         it.mode = Mode::Glow;
         break;
@@ -232,9 +229,8 @@ void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
         }
         if (l.zoom.isConstant() && l.panX.isConstant() && l.panY.isConstant()) {
           // One picture holds shadow, border and photograph: a frame then places it once.
-          QRectF shadowArea = it.shadow.isNull()
-                                  ? card
-                                  : it.shadowRect.translated(l.shadow.offset).united(card);
+          QRectF shadowArea =
+              it.shadow.isNull() ? card : it.shadowRect.translated(l.shadow.offset).united(card);
           if (l.picture == 0) {
             // The photograph starts on a whole pixel of the sprite, so the opening picture
             // is placed pixel for pixel as the previous movie left it, shadow or border
@@ -247,7 +243,8 @@ void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
           SpriteCanvas c(shadowArea, d);
           const QSize photoPx(std::max(1, int(std::lround(it.content.width() * d))),
                               std::max(1, int(std::lround(it.content.height() * d))));
-          const QImage photo = coverPicture(source, photoPx, l.zoom.at(0), l.panX.at(0), l.panY.at(0));
+          const QImage photo =
+              coverPicture(source, photoPx, l.zoom.at(0), l.panX.at(0), l.panY.at(0));
           QPainter p(&c.image);
           c.setup(p);
           if (!it.shadow.isNull()) {
@@ -287,7 +284,8 @@ void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
         break;
       }
       case LayerKind::Particles: {
-        const std::vector<QColor> colors = l.colors.empty() ? std::vector<QColor>{l.color} : l.colors;
+        const std::vector<QColor> colors =
+            l.colors.empty() ? std::vector<QColor>{l.color} : l.colors;
         const int px = int(std::ceil(l.sizeMax * hs * std::max(1.0, maxScale))) + 2;
         for (const QColor& c : colors) it.sprites.push_back(particleSprite(l.style, c, px));
         it.spriteCanvas = px / hs;
@@ -314,7 +312,8 @@ void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
     }
     it.extent = it.extent.united(it.bounds);
     if (!it.sprite.isNull()) it.extent = it.extent.united(it.spriteRect);
-    if (!it.shadow.isNull()) it.extent = it.extent.united(it.shadowRect.translated(l.shadow.offset));
+    if (!it.shadow.isNull())
+      it.extent = it.extent.united(it.shadowRect.translated(l.shadow.offset));
   }
 }
 
@@ -352,9 +351,9 @@ void placeImage(QPainter& p, const QTransform& host, const QImage& image, const 
   area = t.map(area).intersected(*clip);
   if (area.isEmpty()) return;
   QBrush brush(image);
-  brush.setTransform(QTransform::fromScale(rect.width() / image.width(),
-                                           rect.height() / image.height()) *
-                     QTransform::fromTranslate(rect.left(), rect.top()) * t);
+  brush.setTransform(
+      QTransform::fromScale(rect.width() / image.width(), rect.height() / image.height()) *
+      QTransform::fromTranslate(rect.left(), rect.top()) * t);
   p.setTransform(host);
   p.setPen(Qt::NoPen);
   p.fillPath(area, brush);
@@ -376,8 +375,9 @@ void MovieRenderer::bakeBackground() {
   // have settled; frames before that paint them live.
   firstLive_ = 0;
   bakeFrame_ = 0;
-  while (firstLive_ < items_.size() && (items_[firstLive_].mode == Mode::Skip ||
-                                        items_[firstLive_].bakeable(movie_.frames, movie_.camera))) {
+  while (firstLive_ < items_.size() &&
+         (items_[firstLive_].mode == Mode::Skip ||
+          items_[firstLive_].bakeable(movie_.frames, movie_.camera))) {
     if (items_[firstLive_].mode != Mode::Skip) {
       const Layer& l = *items_[firstLive_].layer;
       bakeFrame_ = std::max(bakeFrame_, l.transform.settledFrom());
@@ -463,8 +463,9 @@ void MovieRenderer::drawItem(QPainter& p, const Item& it, int frame, const QTran
           piece(QRectF(c.left(), c.top() + r, c.width(), c.height() - 2 * r), false);
           piece(QRectF(c.left() + r, c.top(), c.width() - 2 * r, r), false);
           piece(QRectF(c.left() + r, c.bottom() - r, c.width() - 2 * r, r), false);
-          for (QPointF corner : {c.topLeft(), QPointF(c.right() - r, c.top()),
-                                 QPointF(c.left(), c.bottom() - r), c.bottomRight() - QPointF(r, r)})
+          for (QPointF corner :
+               {c.topLeft(), QPointF(c.right() - r, c.top()), QPointF(c.left(), c.bottom() - r),
+                c.bottomRight() - QPointF(r, r)})
             piece(QRectF(corner, QSizeF(r, r)), true);
         }
       } else {
@@ -564,8 +565,8 @@ bool MovieRenderer::coversCanvas(const Item& it, int frame) const {
     return false;
   if (l.parallax > 0 && !movie_.camera.view(frame, l.parallax).isIdentity()) return false;
   const Pose t = l.transform.pose(frame);
-  return t.opacity >= 1 && t.x == 0 && t.y == 0 && t.scale == 1 && t.scaleX == 1 &&
-         t.scaleY == 1 && t.rotation == 0 && t.turn == 0;
+  return t.opacity >= 1 && t.x == 0 && t.y == 0 && t.scale == 1 && t.scaleX == 1 && t.scaleY == 1 &&
+         t.rotation == 0 && t.turn == 0;
 }
 
 void MovieRenderer::render(int frame, double fade, QImage& target) const {
@@ -604,10 +605,10 @@ void MovieRenderer::render(int frame, double fade, QImage& target) const {
       const QTransform t = layerTransform(l, movie_.camera, pose, frame);
       // A mask that shows all or nothing costs nothing.
       const double progress = std::clamp(l.mask.progress.at(frame), 0.0, 1.0);
-      const bool hidesNothing = l.mask.kind == MaskKind::None ||
-                                (l.mask.invert ? progress <= 0 : progress >= 1);
-      const bool hidesAll = l.mask.kind != MaskKind::None &&
-                            (l.mask.invert ? progress >= 1 : progress <= 0);
+      const bool hidesNothing =
+          l.mask.kind == MaskKind::None || (l.mask.invert ? progress <= 0 : progress >= 1);
+      const bool hidesAll =
+          l.mask.kind != MaskKind::None && (l.mask.invert ? progress >= 1 : progress <= 0);
       if (hidesAll) continue;
       if (hidesNothing) {
         drawItem(p, it, frame, t, opacity, nullptr, tracked);
@@ -654,20 +655,22 @@ void MovieRenderer::restoreBackground(QImage& target) const {
   const size_t pixelBytes = size_t(target.depth() / 8);
   for (const QRect& r : part)
     for (int y = r.top(); y <= r.bottom(); ++y)
-      std::memcpy(to + y * stride + r.left() * pixelBytes, source + y * from + r.left() * pixelBytes,
-                  size_t(r.width()) * pixelBytes);
+      std::memcpy(to + y * stride + r.left() * pixelBytes,
+                  source + y * from + r.left() * pixelBytes, size_t(r.width()) * pixelBytes);
 }
 
 // The target's pixels that drawing `area` (canvas units) under `t` may touch: filtering and
 // antialiasing reach a pixel beyond the mapped outline.
 QRect MovieRenderer::pixelsCovered(const QRectF& area, const QTransform& t) const {
-  return (t * hostScale_).mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), host_);
+  return (t * hostScale_).mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2) &
+         QRect(QPoint(0, 0), host_);
 }
 
 void MovieRenderer::rememberDrawn(const QImage& target, const QRegion& drawn) const {
   const std::lock_guard lock(leftoversMutex_);
   // A free place if there is one, else the oldest: a picture forgotten is merely copied whole.
-  auto place = std::find_if(leftovers_.begin(), leftovers_.end(), [](const Leftover& l) { return l.key == 0; });
+  auto place = std::find_if(leftovers_.begin(), leftovers_.end(),
+                            [](const Leftover& l) { return l.key == 0; });
   if (place == leftovers_.end()) {
     place = leftovers_.begin() + nextLeftover_;
     nextLeftover_ = (nextLeftover_ + 1) % leftovers_.size();

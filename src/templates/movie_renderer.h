@@ -51,10 +51,10 @@ class MovieRenderer {
   QSize host_;
   QTransform hostScale_;
   std::vector<Item> items_;
-  size_t firstLive_ = 0;          // items below this are baked into background_ ...
-  int bakeFrame_ = 0;             // ... which is valid from this frame on
+  size_t firstLive_ = 0;  // items below this are baked into background_ ...
+  int bakeFrame_ = 0;     // ... which is valid from this frame on
   QImage background_;
-  mutable QImage scratch_;        // soft-edged masks are composed here
+  mutable QImage scratch_;  // soft-edged masks are composed here
 
   // Hosts paint frame after frame into the same few pictures. A picture this renderer left
   // holding the background everywhere but `drawn` needs only that part copied back. It is

@@ -41,7 +41,8 @@ QByteArray Inflater::unwrap(const QByteArray& layer, const QString& what) {
   if (layer.isEmpty()) return {};
   if (layer.size() < 4)
     throw Error(QStringLiteral("%1: damaged package (a layer is only %2 bytes long)")
-                    .arg(describe(what)).arg(layer.size()));
+                    .arg(describe(what))
+                    .arg(layer.size()));
   const qint32 stated = statedLength(layer);
   // Deflate cannot expand data by more than about 1032:1, so a larger claim is a lie told
   // before any memory is spent on it.
@@ -49,10 +50,13 @@ QByteArray Inflater::unwrap(const QByteArray& layer, const QString& what) {
   if (stated > kMaxLayerBytes)
     throw Error(QStringLiteral("%1: a layer claims %2 bytes, more than the %3 MB a template "
                                "package may inflate to")
-                    .arg(describe(what)).arg(stated).arg(kMaxLayerBytes / (1024 * 1024)));
+                    .arg(describe(what))
+                    .arg(stated)
+                    .arg(kMaxLayerBytes / (1024 * 1024)));
   if (stated < 0 || stated > compressed * 1040 + 4096)
     throw Error(QStringLiteral("%1: damaged package (a layer claims %2 bytes)")
-                    .arg(describe(what)).arg(stated));
+                    .arg(describe(what))
+                    .arg(stated));
 
   QByteArray out(stated, Qt::Uninitialized);
   inflateReset(&zs_);
@@ -77,13 +81,18 @@ QByteArray Inflater::unwrap(const QByteArray& layer, const QString& what) {
   }
   if (wroteOverflow())
     throw Error(QStringLiteral("%1: damaged package (a layer inflates to more than the %2 "
-                               "bytes it states)").arg(describe(what)).arg(stated));
+                               "bytes it states)")
+                    .arg(describe(what))
+                    .arg(stated));
   if (rc != Z_STREAM_END)
     throw Error(QStringLiteral("%1: damaged package (the compressed data is corrupt or cut "
-                               "short)").arg(describe(what)));
+                               "short)")
+                    .arg(describe(what)));
   if (zs_.total_out != static_cast<uLong>(stated))
     throw Error(QStringLiteral("%1: damaged package (a layer inflates to %2 bytes, not %3)")
-                    .arg(describe(what)).arg(zs_.total_out).arg(stated));
+                    .arg(describe(what))
+                    .arg(zs_.total_out)
+                    .arg(stated));
   return out;
 }
 

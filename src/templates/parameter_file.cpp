@@ -11,9 +11,8 @@ bool hasParameterMarker(const IniFile& ini) {
 
 TemplateParameters readTemplateParameters(const IniFile& ini) {
   const auto get = [&ini](QLatin1String key) { return ini.value(param_key::section, key); };
-  return {get(param_key::type),        get(param_key::category),
-          get(param_key::photo_count), get(param_key::photo_width),
-          get(param_key::photo_height), get(param_key::orientation),
+  return {get(param_key::type),        get(param_key::category),     get(param_key::photo_count),
+          get(param_key::photo_width), get(param_key::photo_height), get(param_key::orientation),
           get(param_key::jpg_name),    get(param_key::frame_count)};
 }
 

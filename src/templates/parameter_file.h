@@ -28,14 +28,14 @@ inline constexpr QLatin1String frame_count{"mbdx"};
 
 // The values of one parameter file, as text. Bar lists ("|800|600|") stay unsplit.
 struct TemplateParameters {
-  QString type;          // mblx
-  QString category;      // mbfl
-  QString photoCount;    // xpsl
-  QString photoWidth;    // xpkd, bar list
-  QString photoHeight;   // xpgd, bar list
-  QString orientation;   // szhz, bar list of "heng" / "shu" / "shuheng"
-  QString jpgName;       // xpjpgmc
-  QString frameCount;    // mbdx
+  QString type;         // mblx
+  QString category;     // mbfl
+  QString photoCount;   // xpsl
+  QString photoWidth;   // xpkd, bar list
+  QString photoHeight;  // xpgd, bar list
+  QString orientation;  // szhz, bar list of "heng" / "shu" / "shuheng"
+  QString jpgName;      // xpjpgmc
+  QString frameCount;   // mbdx
 
   bool operator==(const TemplateParameters&) const = default;
 };

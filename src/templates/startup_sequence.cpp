@@ -6,8 +6,9 @@
 namespace solvane {
 
 const QStringList& catalogStepCaptions() {
-  static const QStringList captions = {QStringLiteral("读取模板参数"), QStringLiteral("解压全部模板"),
-                                       QStringLiteral("处理模板1"), QStringLiteral("处理模板2")};
+  static const QStringList captions = {QStringLiteral("读取模板参数"),
+                                       QStringLiteral("解压全部模板"), QStringLiteral("处理模板1"),
+                                       QStringLiteral("处理模板2")};
   return captions;
 }
 

@@ -43,10 +43,10 @@ void requireSinglePhotoTemplates(Project& p) {
   for (int i = 0; i < batch.count(); ++i) {
     const Side side = sideOf(p, batch.cell(i, photo_col::orientation));
     if (!hasSinglePhotoTemplate(side.catalog))
-      throw Error(QStringLiteral("The template library has no single-photograph template "
-                                 "for %1 photographs; no photograph was added.")
-                      .arg(side.landscape ? QStringLiteral("landscape")
-                                          : QStringLiteral("portrait")));
+      throw Error(
+          QStringLiteral("The template library has no single-photograph template "
+                         "for %1 photographs; no photograph was added.")
+              .arg(side.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")));
   }
 }
 
@@ -108,8 +108,8 @@ bool unassigned(const Table& batch, int r, const QString& orientation) {
 void fillTemplate(Project& p, const QString& orientation, const QStringList& P, int limit) {
   Table& batch = p.ListView_daoruxiangpianchuli;
   const int t = nextInstance(p);
-  const QString suffix = orientation == word::shu_zhao ? QStringLiteral("  shu")
-                                                        : QStringLiteral("  heng");
+  const QString suffix =
+      orientation == word::shu_zhao ? QStringLiteral("  shu") : QStringLiteral("  heng");
   int k = 0;
   for (int r = 0; r < batch.count(); ++r) {
     if (k >= limit || !unassigned(batch, r, orientation)) continue;
@@ -161,10 +161,10 @@ void assignLargerBatch(Project& p, const DrawIndex& draw, const std::function<vo
     } else {
       int u = 0;
       for (int r = 0; r < batch.count(); ++r) u += unassigned(batch, r, orientation) ? 1 : 0;
-      const int s = intCell(P, side.landscape ? catalog_col::landscape_count
-                                              : catalog_col::portrait_count);
-      const int limit = intCell(P, side.landscape ? catalog_col::landscape_count
-                                                  : catalog_col::photo_count);
+      const int s =
+          intCell(P, side.landscape ? catalog_col::landscape_count : catalog_col::portrait_count);
+      const int limit =
+          intCell(P, side.landscape ? catalog_col::landscape_count : catalog_col::photo_count);
       // Landscape rows fill a template when enough are left, portrait rows only when more
       // than enough are left. A template that cannot hold q at all falls back as well.
       const bool fill = (side.landscape ? u >= s : u > s) && limit >= 1;

@@ -234,7 +234,8 @@ void TemplatePlayer::paint(QImage& target) const {
   bool ok = false;
   const double fade =
       std::clamp(GetVariable(QString::fromLatin1(kFadeVariable)).trimmed().toDouble(&ok), 0.0,
-                 100.0) / 100.0;
+                 100.0) /
+      100.0;
   const int frameNo = state_->frame;
   if (target.size() == state_->size) {
     renderer->render(frameNo, ok ? fade : 0.0, target);

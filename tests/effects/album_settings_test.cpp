@@ -99,13 +99,11 @@ TEST_P(OutputSizeLists, OfferTheKindsEntriesAndPreselectItsDefault) {
   EXPECT_FALSE(window.cancelled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OutputSizeLists,
-                         testing::Values(SizeListCase{"VCD", 5, "1280 × 720"},
-                                         SizeListCase{"SVCD", 8, "1920 × 1080"},
-                                         SizeListCase{"DVD", 8, "1920 × 1080"},
-                                         SizeListCase{"AVI", 8, "1920 × 1080"},
-                                         SizeListCase{"MP4", 8, "1920 × 1080"},
-                                         SizeListCase{"XLTP", 8, "1920 × 1080"}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OutputSizeLists,
+    testing::Values(SizeListCase{"VCD", 5, "1280 × 720"}, SizeListCase{"SVCD", 8, "1920 × 1080"},
+                    SizeListCase{"DVD", 8, "1920 × 1080"}, SizeListCase{"AVI", 8, "1920 × 1080"},
+                    SizeListCase{"MP4", 8, "1920 × 1080"}, SizeListCase{"XLTP", 8, "1920 × 1080"}));
 
 TEST(OutputSizeWindow, ImageSequencePreselectsJpgAndChoosingASizeResetsTheFormat) {
   OutputSizeWindow window;
@@ -154,18 +152,17 @@ TEST(SettingsSummary, CountsRowsAndNamesTheChoices) {
   project.ListView_daoruxiangpian.append({"1"});
   project.ListView_daoruxiangpian.append({"2"});
   addMusicRow(project);
-  EXPECT_EQ(settingsSummary(project),
-            (QStringList{"相片数量:2张", "音乐数量:1个", "歌词数量:0个", "文字特效:0个",
-                         "画面特效:0个", "画面质量:高清画质", "电视制式:PAL制式",
-                         "相册长度:相片为准"}));
+  EXPECT_EQ(
+      settingsSummary(project),
+      (QStringList{"相片数量:2张", "音乐数量:1个", "歌词数量:0个", "文字特效:0个", "画面特效:0个",
+                   "画面质量:高清画质", "电视制式:PAL制式", "相册长度:相片为准"}));
   ChooseQuality(project, QString(word::yiban_huazhi));
   ChooseTvSystem(project, QString(word::NTSC));
   ChooseMusicLength(project);
   const QStringList summary = settingsSummary(project);
-  EXPECT_EQ(summary.mid(5), (QStringList{"画面质量:一般画质", "电视制式:NTSC制式",
-                                         "相册长度:音乐为准"}));
+  EXPECT_EQ(summary.mid(5),
+            (QStringList{"画面质量:一般画质", "电视制式:NTSC制式", "相册长度:音乐为准"}));
 }
-
 
 // The preselected entry is the size the picture quality gives the kind, so an album made
 // without touching the list comes out as the quality promises, and "默认" returns to it.
@@ -187,15 +184,15 @@ TEST_P(OutputSizeDefaults, FollowThePictureQuality) {
   EXPECT_EQ(window.size().text(), c.defaultText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KindsAndQualities, OutputSizeDefaults,
-    testing::Values(QualityDefaultCase{"VCD", "gaoqing_huazhi", "1280 × 720"},
-                    QualityDefaultCase{"VCD", "yiban_huazhi", "1280 × 720"},
-                    QualityDefaultCase{"DVD", "gaoqing_huazhi", "1920 × 1080"},
-                    QualityDefaultCase{"DVD", "yiban_huazhi", "1280 × 720"},
-                    QualityDefaultCase{"SVCD", "yiban_huazhi", "1280 × 720"},
-                    QualityDefaultCase{"AVI", "yiban_huazhi", "1280 × 720"},
-                    QualityDefaultCase{"XLTP", "yiban_huazhi", "1920 × 1080"}));
+INSTANTIATE_TEST_SUITE_P(KindsAndQualities, OutputSizeDefaults,
+                         testing::Values(QualityDefaultCase{"VCD", "gaoqing_huazhi", "1280 × 720"},
+                                         QualityDefaultCase{"VCD", "yiban_huazhi", "1280 × 720"},
+                                         QualityDefaultCase{"DVD", "gaoqing_huazhi", "1920 × 1080"},
+                                         QualityDefaultCase{"DVD", "yiban_huazhi", "1280 × 720"},
+                                         QualityDefaultCase{"SVCD", "yiban_huazhi", "1280 × 720"},
+                                         QualityDefaultCase{"AVI", "yiban_huazhi", "1280 × 720"},
+                                         QualityDefaultCase{"XLTP", "yiban_huazhi",
+                                                            "1920 × 1080"}));
 
 }  // namespace
 }  // namespace solvane

@@ -12,9 +12,9 @@
 #include "effects/text_motion.h"
 #include "model/columns.h"
 #include "model/error.h"
+#include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/sentinels.h"
-#include "model/frame_clock.h"
 
 namespace solvane {
 namespace {
@@ -62,8 +62,8 @@ TEST(FrameClockText, TruncatesFramesToWholeSecondsAndWrapsHours) {
   const struct {
     long long frames;
     const char* text;
-  } cases[] = {{0, "00:00"},    {24, "00:00"},    {-24, "00:00"},   {25, "00:01"},
-               {75, "00:03"},   {1530, "01:01"},  {1499, "00:59"},  {90000, "60:00"},
+  } cases[] = {{0, "00:00"},     {24, "00:00"},      {-24, "00:00"},  {25, "00:01"},
+               {75, "00:03"},    {1530, "01:01"},    {1499, "00:59"}, {90000, "60:00"},
                {91500, "01:00"}, {250 * 60, "10:00"}};
   for (const auto& c : cases) EXPECT_EQ(FrameClockText(c.frames), c.text) << c.frames;
 }
@@ -104,7 +104,7 @@ TEST(EffectChooser, LaterEntriesFollowTheirCaptionsPath) {
     int x;
     int y;
   } cases[] = {
-      {8, motion::zuoshangxiangyouxia, 0, 0},    {11, motion::congshangxiangxia, kW / 2, 0},
+      {8, motion::zuoshangxiangyouxia, 0, 0},     {11, motion::congshangxiangxia, kW / 2, 0},
       {13, motion::congshangxiangxia, kW / 3, 0}, {15, motion::congshangxiangxia, kW * 2 / 3, 0},
       {19, motion::congzuoxiangyou, 0, kH / 3},   {22, motion::congyouxiangzuo, 0, kH * 2 / 3},
       {23, motion::congzuoxiangyou, 0, kH / 2},   {24, motion::congyouxiangzuo, 0, kH / 2},
@@ -143,7 +143,11 @@ TEST(AddTextEffect, EachMissingChoiceIsRefusedWithItsMessage) {
       {[](TextEffectForm& f) { f.fontName.clear(); }, "(文字字体)不能为空！"},
       {[](TextEffectForm& f) { f.fontSize.clear(); }, "(文字大小)不能为空！"},
       // The first failing check wins.
-      {[](TextEffectForm& f) { f.text.clear(); f.fontSize.clear(); }, "没有输入文字内容！"},
+      {[](TextEffectForm& f) {
+         f.text.clear();
+         f.fontSize.clear();
+       },
+       "没有输入文字内容！"},
   };
   for (const auto& c : cases) {
     Fixture fx;
@@ -164,12 +168,24 @@ TEST(AddTextEffect, StoresTheRowWithUnsetEndAndStyles) {
   f.effectEntry = 2;
   ASSERT_FALSE(fx.editor.add(f).has_value());
   const QStringList row = fx.editor.rows().row(0);
-  const QStringList expected = {"生日快乐", "01:05", "暂无", "tingzhi", "congzuoxiangyou", "0",
-                                "256", "从左下到右下", "clWhite", "黑体", "10", "0", "0", "0",
+  const QStringList expected = {"生日快乐",
+                                "01:05",
+                                "暂无",
+                                "tingzhi",
+                                "congzuoxiangyou",
+                                "0",
+                                "256",
+                                "从左下到右下",
+                                "clWhite",
+                                "黑体",
+                                "10",
+                                "0",
+                                "0",
+                                "0",
                                 "16777215"};
   EXPECT_EQ(row, expected);
-  const QStringList shown = {"生日快乐", "01:05", "从左下到右下", "clWhite", "黑体", "10",
-                             "无", "无", "无", "16777215"};
+  const QStringList shown = {"生日快乐", "01:05", "从左下到右下", "clWhite", "黑体",
+                             "10",       "无",    "无",           "无",      "16777215"};
   EXPECT_EQ(fx.editor.display().row(0), shown);
 }
 
@@ -178,8 +194,7 @@ TEST(AddTextEffect, TheWindowsDefaultsAddAWhiteCaptionAtTheStart) {
   ASSERT_FALSE(fx.editor.add(DefaultTextEffectForm()).has_value());
   EXPECT_EQ(fx.editor.rows().row(0),
             (QStringList{"此处输入文字", "00:00", "暂无", "tingzhi", "zuoshangxiangyouxia", "0",
-                         "0", "从左上向右下", "clWhite", "黑体", "10", "0", "0", "0",
-                         "16777215"}));
+                         "0", "从左上向右下", "clWhite", "黑体", "10", "0", "0", "0", "16777215"}));
 }
 
 TEST(AddTextEffect, CheckedStylesStoreTheirWords) {
@@ -348,11 +363,11 @@ TEST(TextMotion, StopsOncePastTheRightOrBottomOrEntirelyOffTheTopOrLeft) {
   } cases[] = {
       {motion::congzuoxiangyou, (100 + w) / 3 + 1},  // left > 100 after the move
       {motion::congshangxiangxia, (60 + h) / 3 + 1},
-      {motion::zuoshangxiangyouxia, 36},             // top passes 60 at 2 px per tick
+      {motion::zuoshangxiangyouxia, 36},  // top passes 60 at 2 px per tick
       {motion::zuoxiadaoyoushang, (100 + w) / 3 + 1},
       {motion::youshangdaozuoxia, (60 + h) / 3 + 1},
-      {motion::congyouxiangzuo, (100 + w) / 3 + 1},  // left + w < 0
-      {motion::youxiadaozuoshang, (60 + h) / 3 + 1}, // top + h < 0
+      {motion::congyouxiangzuo, (100 + w) / 3 + 1},   // left + w < 0
+      {motion::youxiadaozuoshang, (60 + h) / 3 + 1},  // top + h < 0
   };
   for (const auto& c : cases) {
     Project p;

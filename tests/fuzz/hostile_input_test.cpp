@@ -186,8 +186,8 @@ const HostileFile kHostileFiles[] = {
     {"LayerInflatingBeyondItsClaim", "package", "liar.rar",
      [] { return layerClaiming(4000, deflatedZeros(100ll << 20)); },
      "inflates to more than the 4000 bytes it states"},
-    {"PackageFileTooLarge", "package", "huge.rar",
-     [] { return QByteArray(70 << 20, 'x'); }, "too large for a template package"},
+    {"PackageFileTooLarge", "package", "huge.rar", [] { return QByteArray(70 << 20, 'x'); },
+     "too large for a template package"},
     {"MovieNestedAMillionDeep", "movie", "deep.rar",
      [] {
        return movieAround("[" + QByteArray(1'000'000, '[') + QByteArray(1'000'000, ']') + "]");
@@ -207,12 +207,11 @@ const HostileFile kHostileFiles[] = {
      "damaged JPEG data \\(Maximum supported image dimension is 65500 pixels\\)"},
     {"JpegClaiming60000Square", "photo", "large.jpg", [] { return jpegClaiming(60000, 60000); },
      "60000 × 60000 pixels, more than 100 megapixels"},
-    {"ExifPointingOutsideTheFile", "photo", "exif.jpg",
-     [] { return jpegWithExif(6, 0x7ffffff0u); }, "read 16x8"},
+    {"ExifPointingOutsideTheFile", "photo", "exif.jpg", [] { return jpegWithExif(6, 0x7ffffff0u); },
+     "read 16x8"},
     {"ExifEntriesRunningPastItsBlock", "photo", "entries.jpg",
      [] { return jpegWithExif(6, 8, 65535, 0x00); }, "read 16x8"},
-    {"ExifTurnedAsControl", "photo", "turned.jpg", [] { return jpegWithExif(6, 8); },
-     "read 8x16"},
+    {"ExifTurnedAsControl", "photo", "turned.jpg", [] { return jpegWithExif(6, 8); }, "read 8x16"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileInput, testing::ValuesIn(kHostileFiles),

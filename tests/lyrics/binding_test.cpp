@@ -103,7 +103,7 @@ TEST_F(BindingTest, UnbindingOneOfTwoSongsRecountsTheSharedLyric) {
   EXPECT_EQ(musicKey(0), "wu");
   EXPECT_EQ(musicShown(0), kUnboundMusic);
   EXPECT_EQ(lyricKey(0), musicKey(1));  // still bound to music 2
-  EXPECT_EQ(lyricName(0), "m2");           // and named after it, not "绑定2个音乐"
+  EXPECT_EQ(lyricName(0), "m2");        // and named after it, not "绑定2个音乐"
   EXPECT_EQ(lyricShown(0), "m2");
 
   UnbindMusicRow(p, 1);  // the last holder: the lyric goes too
@@ -189,14 +189,9 @@ TEST_P(BindingChecks, RefuseOrAskAsTheCommandRequires) {
   EXPECT_EQ(check.outcome, c.outcome);
   const QString text = QString::fromUtf8(c.text);
   switch (check.outcome) {
-    case BindingCheck::Outcome::Message:
-      EXPECT_EQ(check.message, text);
-      break;
-    case BindingCheck::Outcome::Confirm:
-      EXPECT_EQ(check.question, text);
-      break;
-    default:
-      EXPECT_TRUE(text.isEmpty());
+    case BindingCheck::Outcome::Message: EXPECT_EQ(check.message, text); break;
+    case BindingCheck::Outcome::Confirm: EXPECT_EQ(check.question, text); break;
+    default: EXPECT_TRUE(text.isEmpty());
   }
 }
 

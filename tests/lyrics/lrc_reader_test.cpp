@@ -63,9 +63,9 @@ TEST(LrcRead, BuildsTheTimedTableInFileOrderWithIdentificationRowsLast) {
   LrcLyrics lrc;
   lrc.readText(QString::fromUtf8(kSong));
   const std::vector<LrcRow> expected = {
-      {"00:00", ""},          {"00:00.50", "序"},     {"01:45.00", "晚风"},  {"00:12.30", "晚风"},
-      {"00:30.00", ""},       {"01:05.10", "第一句"}, {"01:05.80", "第二句"}, {"1:07.00", "短标签"},
-      {"ti", "月光"},         {"by", "某人"},         {"ar", "歌手"}};
+      {"00:00", ""},    {"00:00.50", "序"},     {"01:45.00", "晚风"},   {"00:12.30", "晚风"},
+      {"00:30.00", ""}, {"01:05.10", "第一句"}, {"01:05.80", "第二句"}, {"1:07.00", "短标签"},
+      {"ti", "月光"},   {"by", "某人"},         {"ar", "歌手"}};
   EXPECT_EQ(lrc.timedLines(), expected);
 }
 

@@ -16,9 +16,9 @@ TEST(LrcTime, ReadsMinutesSecondsAndFractionsOfOneToThreeDigits) {
     const char* text;
     std::optional<int> ms;
   } cases[] = {
-      {"00:23.997", 23997}, {"01:05.10", 65100}, {"1:05.1", 65100}, {"00:12", 12000},
-      {"00:12:30", 12300},  {"100:00.00", 6000000},
-      {"00:1", std::nullopt}, {"00:12.", std::nullopt}, {"00:12.3456", std::nullopt},
+      {"00:23.997", 23997},      {"01:05.10", 65100},        {"1:05.1", 65100},
+      {"00:12", 12000},          {"00:12:30", 12300},        {"100:00.00", 6000000},
+      {"00:1", std::nullopt},    {"00:12.", std::nullopt},   {"00:12.3456", std::nullopt},
       {"ti:月光", std::nullopt}, {"00:12.3x", std::nullopt}, {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(lrcTimeMs(QString::fromUtf8(c.text)), c.ms) << c.text;
@@ -32,14 +32,26 @@ TEST(LrcWordTags, AreTakenOutOfTheTextWithTheirTimes) {
     std::vector<LrcWord> words;
     int endMs;
   } cases[] = {
-      {"Chinese", "<00:23.997>又<00:24.694>是<00:25.356>九", "又是九",
-       {{23997, "又"}, {24694, "是"}, {25356, "九"}}, -1},
-      {"EnglishBlanksStayInTheText", "<00:47.473>So<00:47.786> many<00:48.796> times",
-       "So many times", {{47473, "So"}, {47786, " many"}, {48796, " times"}}, -1},
-      {"OneDigitMinutesAndAClosingTag", "<0:03.5>a<0:04.25>b<0:05.000>", "ab",
-       {{3500, "a"}, {4250, "b"}}, 5000},
-      {"TextBeforeTheFirstTagStartsWithTheLine", "ah <00:02.00>la", "ah la",
-       {{1000, "ah "}, {2000, "la"}}, -1},
+      {"Chinese",
+       "<00:23.997>又<00:24.694>是<00:25.356>九",
+       "又是九",
+       {{23997, "又"}, {24694, "是"}, {25356, "九"}},
+       -1},
+      {"EnglishBlanksStayInTheText",
+       "<00:47.473>So<00:47.786> many<00:48.796> times",
+       "So many times",
+       {{47473, "So"}, {47786, " many"}, {48796, " times"}},
+       -1},
+      {"OneDigitMinutesAndAClosingTag",
+       "<0:03.5>a<0:04.25>b<0:05.000>",
+       "ab",
+       {{3500, "a"}, {4250, "b"}},
+       5000},
+      {"TextBeforeTheFirstTagStartsWithTheLine",
+       "ah <00:02.00>la",
+       "ah la",
+       {{1000, "ah "}, {2000, "la"}},
+       -1},
       {"OtherAngleBracketsAreText", "I <3 you <b> <00:1.00>", "I <3 you <b> <00:1.00>", {}, -1},
       {"PlainText", "晚风", "晚风", {}, -1},
   };
@@ -56,17 +68,18 @@ TEST(LrcOffsetTag, KeyInAnyCaseAndOnlyWholeNumbers) {
   const struct {
     const char* line;
     std::optional<int> ms;
-  } cases[] = {{"[offset:500]", 500},   {"[OFFSET:-250]", -250}, {"[Offset:+1000] ", 1000},
-               {"[offset: 300 ]", 300}, {"[offset:abc]", std::nullopt},
-               {"[offset:1.5]", std::nullopt}, {"[offsets:500]", std::nullopt},
-               {"[00:01.00]offset", std::nullopt}};
+  } cases[] = {{"[offset:500]", 500},           {"[OFFSET:-250]", -250},
+               {"[Offset:+1000] ", 1000},       {"[offset: 300 ]", 300},
+               {"[offset:abc]", std::nullopt},  {"[offset:1.5]", std::nullopt},
+               {"[offsets:500]", std::nullopt}, {"[00:01.00]offset", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(lrcOffsetMs(c.line), c.ms) << c.line;
 }
 
 TEST(LrcRead, WordTimedLinesShowWithoutTheirTags) {
   LrcLyrics lrc;
-  lrc.readText(QString::fromUtf8("[00:23.997]<00:23.997>又<00:24.694>是<00:25.356>九\n"
-                                 "[00:47.473]<00:47.473>So<00:47.786> many<00:48.796> times\n"));
+  lrc.readText(
+      QString::fromUtf8("[00:23.997]<00:23.997>又<00:24.694>是<00:25.356>九\n"
+                        "[00:47.473]<00:47.473>So<00:47.786> many<00:48.796> times\n"));
   EXPECT_EQ(lrc.FindLrcLine("00:23"), QString::fromUtf8("又是九"));
   EXPECT_EQ(lrc.FindLrcLine("00:47"), QStringLiteral("So many times"));
   EXPECT_EQ(lrc.timedLines()[1].words.words.size(), 3u);
@@ -109,16 +122,17 @@ TEST(LrcRead, ALineOfTimeTagsAloneClearsTheLyric) {
 
 TEST(LrcRead, LinesOfTheSameTimeGoWithTheFirst) {
   LrcLyrics lrc;
-  lrc.readText(QString::fromUtf8("[00:01.84]ここで一生泣いているんだろ\n"
-                                 "[00:01.840]因为没有才能\n"
-                                 "[00:01.90]不同的时间\n"
-                                 "[00:05.00]二\n"
-                                 "[00:01.84]\n"
-                                 "[00:01.84]第三行\n"));
+  lrc.readText(
+      QString::fromUtf8("[00:01.84]ここで一生泣いているんだろ\n"
+                        "[00:01.840]因为没有才能\n"
+                        "[00:01.90]不同的时间\n"
+                        "[00:05.00]二\n"
+                        "[00:01.84]\n"
+                        "[00:01.84]第三行\n"));
   const int row = lrc.findLrcRow("00:01");
   ASSERT_EQ(row, 1);
-  EXPECT_EQ(lrc.sameTimeLines(row), (QStringList{QString::fromUtf8("因为没有才能"),
-                                                 QString::fromUtf8("第三行")}));
+  EXPECT_EQ(lrc.sameTimeLines(row),
+            (QStringList{QString::fromUtf8("因为没有才能"), QString::fromUtf8("第三行")}));
   EXPECT_TRUE(lrc.sameTimeLines(lrc.findLrcRow("00:05")).isEmpty());
   EXPECT_TRUE(lrc.sameTimeLines(-1).isEmpty());
 }
@@ -138,11 +152,11 @@ TEST(LrcKaraoke, WordsBecomeUnitsTimedInWholeFramesFromTheWholeSecond) {
   LrcLyrics lrc;
   lrc.readText(QString::fromUtf8(
       "[ti:夜曲]\n"
-      "[00:00.50]作词：某人\n"                                        // no word times
+      "[00:00.50]作词：某人\n"                                           // no word times
       "[00:02.000]<00:02.000>晚<00:02.480>风<00:03.200>吹<00:04.400>\n"  // closing tag
-      "[00:05.300]<00:05.300>So<00:05.810> many<00:06.450> times\n"    // ends at the next line
+      "[00:05.300]<00:05.300>So<00:05.810> many<00:06.450> times\n"      // ends at the next line
       "[00:07.000]\n"
-      "[00:09.000]<00:09.000>La\n"));                                  // the file's last line
+      "[00:09.000]<00:09.000>La\n"));  // the file's last line
   const std::vector<KscLine> lines = karaokeLinesFromLrc(lrc);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].start, "00:02.000");

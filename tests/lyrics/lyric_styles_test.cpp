@@ -70,10 +70,10 @@ TEST(LrcPlacement, TheSampleShowsTheFrameLineScaledDown) {
         const LrcLineLayout small = lrcLineLayout(style, QStringLiteral("此处歌词内容"), sample);
         const LrcLineLayout large = lrcLineLayout(style, QStringLiteral("此处歌词内容"), frame);
         // Both follow the placement rule for their own box on their own area.
-        EXPECT_EQ(small.box.topLeft(), lrcPlacement(513, 289, small.box.width(),
-                                                    small.box.height(), h, v));
-        EXPECT_EQ(large.box.topLeft(), lrcPlacement(1920, 1080, large.box.width(),
-                                                    large.box.height(), h, v));
+        EXPECT_EQ(small.box.topLeft(),
+                  lrcPlacement(513, 289, small.box.width(), small.box.height(), h, v));
+        EXPECT_EQ(large.box.topLeft(),
+                  lrcPlacement(1920, 1080, large.box.width(), large.box.height(), h, v));
         // The frame's line is the sample's, about 1920 / 513 times larger.
         const double scale = 1920.0 / 513.0;
         EXPECT_NEAR(large.box.width() / double(small.box.width()), scale, 0.35);

@@ -203,8 +203,8 @@ TEST_F(MediaListEditingTest, SwappingSongsExchangesRowsThumbnailsAndBindings) {
   EXPECT_EQ(musicShown(0), "l3");  // the bound names move with their rows
   EXPECT_EQ(musicShown(2), "l1");
   EXPECT_EQ(lyric(0, lyric_col::bound_music), key0);  // still bound, now to row 3
-  EXPECT_FALSE(QFileInfo::exists(
-      QFileInfo(musicThumbnailPath(workspace, 0)).absolutePath() + "/tp_slt_2_000.bmp"));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(musicThumbnailPath(workspace, 0)).absolutePath() +
+                                 "/tp_slt_2_000.bmp"));
   expectShownBindingsAreReal();
 }
 
@@ -273,15 +273,13 @@ TEST(MediaCells, ADropSwapsOnlyWithinFiftyPixelsOfAnotherCell) {
     int target;
   };
   const Case cases[] = {
-      {{10, 10}, -1},    // back on its own place
-      {{40, 30}, -1},    // near its own place only
-      {{181, 11}, 1},    // onto cell 2
-      {{131, 59}, 1},    // 49 pixels off in both directions
-      {{130, 10}, -1},   // exactly 50 across is not close enough
-      {{180, 60}, -1},   // exactly 50 down neither
-      {{345, 5}, 2},
-      {{20, 200}, 3},
-      {{265, 95}, -1},   // between cells
+      {{10, 10}, -1},                                    // back on its own place
+      {{40, 30}, -1},                                    // near its own place only
+      {{181, 11}, 1},                                    // onto cell 2
+      {{131, 59}, 1},                                    // 49 pixels off in both directions
+      {{130, 10}, -1},                                   // exactly 50 across is not close enough
+      {{180, 60}, -1},                                   // exactly 50 down neither
+      {{345, 5}, 2},   {{20, 200}, 3}, {{265, 95}, -1},  // between cells
   };
   for (const Case& c : cases)
     EXPECT_EQ(dragSwapTarget(cells, 0, c.dropped), c.target)

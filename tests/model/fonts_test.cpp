@@ -38,9 +38,7 @@ int inkedPixels(const QImage& image) {
   return n;
 }
 
-TEST(FontAliases, TheAliasFileShipsBesideThePrograms) {
-  EXPECT_FALSE(fontAliasFile().isEmpty());
-}
+TEST(FontAliases, TheAliasFileShipsBesideThePrograms) { EXPECT_FALSE(fontAliasFile().isEmpty()); }
 
 TEST_P(ChineseFontNames, ResolveToACjkFontThatHasTheGlyphs) {
   const FontCase& c = GetParam();
@@ -54,8 +52,8 @@ TEST_P(ChineseFontNames, ResolveToACjkFontThatHasTheGlyphs) {
   const QRawFont raw = QRawFont::fromFont(font);
   ASSERT_TRUE(raw.isValid());
   for (QChar ch : QStringLiteral("月亮代表我的心")) {
-    EXPECT_TRUE(raw.supportsCharacter(ch)) << c.requested << " lacks U+"
-                                           << QString::number(ch.unicode(), 16).toStdString();
+    EXPECT_TRUE(raw.supportsCharacter(ch))
+        << c.requested << " lacks U+" << QString::number(ch.unicode(), 16).toStdString();
   }
   // Two different characters draw two different pictures: a missing glyph draws the
   // same box for both.

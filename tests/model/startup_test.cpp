@@ -35,9 +35,7 @@ const char* const kRunLeftovers[] = {
     "smxcwjj/wj_0_or_2/wjj_00_j_y/wjj_00_j_y.ini",
 };
 
-bool isEmptyFolder(const fs::path& path) {
-  return fs::is_directory(path) && fs::is_empty(path);
-}
+bool isEmptyFolder(const fs::path& path) { return fs::is_directory(path) && fs::is_empty(path); }
 
 class Startup : public testing::Test {
  protected:
@@ -86,8 +84,9 @@ TEST_F(Startup, ExitRemovesWhatTheRunWroteAndLeavesTheLibrary) {
   fillLikeAKilledRun();
   runExit(workspace);
 
-  for (const char* gone : {"smxcwjj/tp_wj", "smxcwjj/tp_wjj", "smxcwjj/wj_0_or_2/wjj_00_j_y",
-                           "smxcwjj/wj_yl_xg_1", "smxcwjj/wj_x_g_c_l_1/wj_x_g_c_l_1/wj_x_g_c_l_1/wj_x_g_c_l_1"})
+  for (const char* gone :
+       {"smxcwjj/tp_wj", "smxcwjj/tp_wjj", "smxcwjj/wj_0_or_2/wjj_00_j_y", "smxcwjj/wj_yl_xg_1",
+        "smxcwjj/wj_x_g_c_l_1/wj_x_g_c_l_1/wj_x_g_c_l_1/wj_x_g_c_l_1"})
     EXPECT_FALSE(fs::exists(work(gone))) << gone;
   for (QLatin1String rel : work_path::leftover_files)
     EXPECT_FALSE(QFileInfo::exists(workspace.WorkPath(rel))) << rel.data();

@@ -20,7 +20,8 @@ TEST(TipPlacement, BesideThePointerAndPushedBackInsideTheScreen) {
       {"bottom edge", {600, 750}, {580, 750 + 10 - 40 - 12}},
       {"bottom right corner", {1365, 767}, {1161, 725}},
   };
-  for (const auto& c : cases) EXPECT_EQ(tipPlacement(c.pointer, tip, screen), c.expected) << c.where;
+  for (const auto& c : cases)
+    EXPECT_EQ(tipPlacement(c.pointer, tip, screen), c.expected) << c.where;
   // A second screen to the right keeps its own edges.
   EXPECT_EQ(tipPlacement({1370, 300}, tip, QRect(1366, 0, 1920, 1080)), QPoint(1374, 310));
 }

@@ -34,7 +34,8 @@ TEST(WindowLayouts, FittedLeavesAHundredPixelsAndFullCoversTheScreen) {
   EXPECT_EQ(layoutGeometry(WindowLayout::Fitted, screen), QRect(50, 50, 1266, 668));
   EXPECT_EQ(layoutGeometry(WindowLayout::Full, screen), screen);
   // A second screen to the right keeps its own origin.
-  EXPECT_EQ(layoutGeometry(WindowLayout::Full, QRect(1366, 0, 1920, 1080)), QRect(1366, 0, 1920, 1080));
+  EXPECT_EQ(layoutGeometry(WindowLayout::Full, QRect(1366, 0, 1920, 1080)),
+            QRect(1366, 0, 1920, 1080));
 }
 
 TEST(WindowLayouts, TitleDoubleClickTogglesBetweenStartAndFullScreen) {

@@ -19,7 +19,8 @@ using test::ScratchDir;
 TEST(Workspace, PathsUseTheSameComponentsUnderEachRoot) {
   const Workspace ws("/tmp/work", "/opt/solvane/");
   EXPECT_EQ(ws.WorkPath("smxcwjj\\tp_wj\\tp_slt_1\\"), "/tmp/work/smxcwjj/tp_wj/tp_slt_1/");
-  EXPECT_EQ(ws.LibraryPath("smxcwjj\\wj_0_or_1\\wj_1.rar"), "/opt/solvane/smxcwjj/wj_0_or_1/wj_1.rar");
+  EXPECT_EQ(ws.LibraryPath("smxcwjj\\wj_0_or_1\\wj_1.rar"),
+            "/opt/solvane/smxcwjj/wj_0_or_1/wj_1.rar");
   EXPECT_EQ(ws.WorkPath("\\smxcwjj"), "/tmp/work/smxcwjj");
 }
 

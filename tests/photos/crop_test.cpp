@@ -48,8 +48,8 @@ TEST_P(CropGeometryTest, ScalesCoversAndCutsAsTheSettingsSay) {
 
   // The same proportions at a tenth of the size are enough for the pixels.
   const int k = std::max(1, std::max(c.photo.width(), c.photo.height()) / 400);
-  const QByteArray bytes = test::jpegBytes(test::quadrantPicture(c.photo.width() / k,
-                                                                 c.photo.height() / k));
+  const QByteArray bytes =
+      test::jpegBytes(test::quadrantPicture(c.photo.width() / k, c.photo.height() / k));
   // Once with pictures of their own, once in reused memory (where the kept part is a view).
   PictureMemory memory;
   for (PictureMemory* m : {static_cast<PictureMemory*>(nullptr), &memory}) {
@@ -65,8 +65,8 @@ TEST_P(CropGeometryTest, ScalesCoversAndCutsAsTheSettingsSay) {
       const bool inside = p.x() < g.scaled.width() && p.y() < g.scaled.height();
       const QColor want = inside ? quadrantAt(p, g.scaled) : QColor(Qt::black);
       EXPECT_TRUE(test::near(out.pixelColor(p), want))
-          << (m ? "reused memory" : "own pictures") << " at " << p.x() << "," << p.y()
-          << " got " << out.pixelColor(p).name().toStdString();
+          << (m ? "reused memory" : "own pictures") << " at " << p.x() << "," << p.y() << " got "
+          << out.pixelColor(p).name().toStdString();
     }
   }
 }
@@ -77,21 +77,104 @@ const Port kCloseUp = Port::jubufangda, kPortDefault = Port::moren;
 INSTANTIATE_TEST_SUITE_P(
     EveryRule, CropGeometryTest,
     ::testing::Values(
-        CropCase{"landscape fills slot", {4000, 3000}, {800, 600}, kFull, kCloseUp, {800, 600}, {800, 600}},
-        CropCase{"portrait keeps top", {3000, 4000}, {800, 600}, kFull, kCloseUp, {800, 1066}, {800, 600}},
-        CropCase{"wide keeps left", {4000, 1000}, {800, 600}, kFull, kCloseUp, {2400, 600}, {800, 600}},
-        CropCase{"landscape too narrow widens", {1000, 900}, {800, 200}, kFull, kCloseUp, {800, 720}, {800, 200}},
-        CropCase{"portrait too low heightens", {1000, 1100}, {200, 800}, kFull, kCloseUp, {727, 800}, {200, 800}},
-        CropCase{"full screen band below", {2000, 1000}, {0, 0}, kFull, kCloseUp, {1920, 960}, {1920, 1080}},
-        CropCase{"template default landscape", {2000, 1000}, {0, 0}, kLandDefault, kCloseUp, {1920, 960}, {1920, 960}},
-        CropCase{"full screen square cut", {1000, 1000}, {0, 0}, kFull, kCloseUp, {1920, 1920}, {1920, 1080}},
-        CropCase{"template default square", {1000, 1000}, {0, 0}, kLandDefault, kCloseUp, {1080, 1080}, {1080, 1080}},
-        CropCase{"close-up portrait", {1000, 2000}, {0, 0}, kFull, kCloseUp, {720, 1440}, {720, 1080}},
-        CropCase{"template default portrait", {1000, 2000}, {0, 0}, kFull, kPortDefault, {540, 1080}, {540, 1080}},
-        CropCase{"one zero side is free", {2000, 1000}, {0, 600}, kFull, kCloseUp, {1920, 960}, {1920, 1080}},
-        CropCase{"replacement free landscape", {2000, 1000}, {0, 0}, kFull, kCloseUp, {1920, 960}, {1920, 960}, true},
-        CropCase{"replacement free portrait", {1000, 2000}, {0, 0}, kFull, kCloseUp, {540, 1080}, {540, 1080}, true},
-        CropCase{"replacement fixed slot", {3000, 4000}, {800, 600}, kFull, kCloseUp, {800, 1066}, {800, 600}, true}));
+        CropCase{"landscape fills slot",
+                 {4000, 3000},
+                 {800, 600},
+                 kFull,
+                 kCloseUp,
+                 {800, 600},
+                 {800, 600}},
+        CropCase{"portrait keeps top",
+                 {3000, 4000},
+                 {800, 600},
+                 kFull,
+                 kCloseUp,
+                 {800, 1066},
+                 {800, 600}},
+        CropCase{
+            "wide keeps left", {4000, 1000}, {800, 600}, kFull, kCloseUp, {2400, 600}, {800, 600}},
+        CropCase{"landscape too narrow widens",
+                 {1000, 900},
+                 {800, 200},
+                 kFull,
+                 kCloseUp,
+                 {800, 720},
+                 {800, 200}},
+        CropCase{"portrait too low heightens",
+                 {1000, 1100},
+                 {200, 800},
+                 kFull,
+                 kCloseUp,
+                 {727, 800},
+                 {200, 800}},
+        CropCase{"full screen band below",
+                 {2000, 1000},
+                 {0, 0},
+                 kFull,
+                 kCloseUp,
+                 {1920, 960},
+                 {1920, 1080}},
+        CropCase{"template default landscape",
+                 {2000, 1000},
+                 {0, 0},
+                 kLandDefault,
+                 kCloseUp,
+                 {1920, 960},
+                 {1920, 960}},
+        CropCase{"full screen square cut",
+                 {1000, 1000},
+                 {0, 0},
+                 kFull,
+                 kCloseUp,
+                 {1920, 1920},
+                 {1920, 1080}},
+        CropCase{"template default square",
+                 {1000, 1000},
+                 {0, 0},
+                 kLandDefault,
+                 kCloseUp,
+                 {1080, 1080},
+                 {1080, 1080}},
+        CropCase{
+            "close-up portrait", {1000, 2000}, {0, 0}, kFull, kCloseUp, {720, 1440}, {720, 1080}},
+        CropCase{"template default portrait",
+                 {1000, 2000},
+                 {0, 0},
+                 kFull,
+                 kPortDefault,
+                 {540, 1080},
+                 {540, 1080}},
+        CropCase{"one zero side is free",
+                 {2000, 1000},
+                 {0, 600},
+                 kFull,
+                 kCloseUp,
+                 {1920, 960},
+                 {1920, 1080}},
+        CropCase{"replacement free landscape",
+                 {2000, 1000},
+                 {0, 0},
+                 kFull,
+                 kCloseUp,
+                 {1920, 960},
+                 {1920, 960},
+                 true},
+        CropCase{"replacement free portrait",
+                 {1000, 2000},
+                 {0, 0},
+                 kFull,
+                 kCloseUp,
+                 {540, 1080},
+                 {540, 1080},
+                 true},
+        CropCase{"replacement fixed slot",
+                 {3000, 4000},
+                 {800, 600},
+                 kFull,
+                 kCloseUp,
+                 {800, 1066},
+                 {800, 600},
+                 true}));
 
 }  // namespace
 }  // namespace solvane

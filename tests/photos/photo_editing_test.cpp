@@ -43,7 +43,8 @@ class PhotoEditing : public ::testing::Test {
     // Batches of five or more may draw it: import(…, {1}) gives rows 0 and 1 instance 1.
     const QString pair = ws.libraryRoot() + "/landscape_2.rar";
     write_package(pair, "pair movie");
-    project.ListView_hengzhaopian.append(test::catalogRow(2, 2, 2, 0, pair, "|300|200|", "|200|150|"));
+    project.ListView_hengzhaopian.append(
+        test::catalogRow(2, 2, 2, 0, pair, "|300|200|", "|200|150|"));
     test::writeClosingMovie(ws.libraryRoot());
   }
 
@@ -51,7 +52,8 @@ class PhotoEditing : public ::testing::Test {
   QStringList photos(int n, const std::string& prefix = "p") {
     QStringList files;
     for (int i = 0; i < n; ++i)
-      files << test::writeJpeg(dir / "in" / (prefix + std::to_string(i) + ".jpg"), 160 + 10 * i, 120);
+      files << test::writeJpeg(dir / "in" / (prefix + std::to_string(i) + ".jpg"), 160 + 10 * i,
+                               120);
     return files;
   }
 
@@ -87,13 +89,14 @@ class PhotoEditing : public ::testing::Test {
     int m = 0;
     for (int i = 0; i < photos.count(); ++i) {
       EXPECT_EQ(photos.cell(i, photo_col::seq), QString::number(i + 1));
-      EXPECT_EQ(project.suiListView_xiangpian_liebiao.cell(i, 1), photos.cell(i, photo_col::file_name));
+      EXPECT_EQ(project.suiListView_xiangpian_liebiao.cell(i, 1),
+                photos.cell(i, photo_col::file_name));
       const int t = photos.cell(i, photo_col::template_folder).toInt();
       EXPECT_LE(t, m + 1) << "row " << i << " opens instance " << t << " after " << m;
       m = std::max(m, t);
       EXPECT_TRUE(QFile::exists(staging::instanceMovie(ws, QString::number(t)))) << t;
-      EXPECT_TRUE(QFile::exists(staging::slotPicture(ws, QString::number(t),
-                                                     photos.cell(i, photo_col::picture_name))));
+      EXPECT_TRUE(QFile::exists(
+          staging::slotPicture(ws, QString::number(t), photos.cell(i, photo_col::picture_name))));
     }
     EXPECT_EQ(project.Edit_mobanleijia_sum, QString::number(m));
     EXPECT_FALSE(QDir(staging::instanceFolder(ws, QString::number(m + 1))).exists());
@@ -113,7 +116,8 @@ class PhotoEditing : public ::testing::Test {
 
   QStringList tables() const {
     QStringList s;
-    for (const Table* t : {&project.ListView_daoruxiangpian, &project.suiListView_xiangpian_liebiao})
+    for (const Table* t :
+         {&project.ListView_daoruxiangpian, &project.suiListView_xiangpian_liebiao})
       for (int i = 0; i < t->count(); ++i) s << t->row(i).join('|');
     s << project.Edit_mobanleijia_sum << project.Edit_xiangpian_down_id;
     return s;
@@ -217,7 +221,10 @@ TEST_F(PhotoEditing, SwapExchangesRowsAndThumbnailsAndNumbersInstancesByFirstApp
 }
 
 TEST_F(PhotoEditing, ADropSwapsOnlyCloserThanFiftyPixelsInBothDirections) {
-  struct Case { QPoint dropped; bool swaps; };
+  struct Case {
+    QPoint dropped;
+    bool swaps;
+  };
   const QPoint cell(180, 180);
   for (const Case& c : {Case{{229, 180}, true}, Case{{230, 180}, false}, Case{{131, 131}, true},
                         Case{{130, 180}, false}, Case{{180, 229}, true}, Case{{180, 230}, false},
@@ -236,7 +243,10 @@ TEST_F(PhotoEditing, RandomReplacementDrawsOnlyFromTheOtherPhotographsOfTheOrien
   const QString deleted = table().cell(1, photo_col::path);
   const QByteArray slotBefore = bytesOf(staging::slotPicture(ws, "1", "picture_2"));
   std::vector<int> pools;
-  ASSERT_TRUE(replaceWithRandomPhoto(project, ws, 1, [&](int n) { pools.push_back(n); return 1; }));
+  ASSERT_TRUE(replaceWithRandomPhoto(project, ws, 1, [&](int n) {
+    pools.push_back(n);
+    return 1;
+  }));
   EXPECT_EQ(pools, std::vector<int>{4});
   ASSERT_EQ(table().count(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_NE(table().cell(i, photo_col::path), deleted);
@@ -252,7 +262,8 @@ TEST_F(PhotoEditing, RandomReplacementWithoutAnotherPhotographOfTheOrientationCh
   const QStringList tablesBefore = tables();
   const auto filesBefore = workingFiles();
   EXPECT_FALSE(replaceWithRandomPhoto(project, ws, 1, [](int) { return 0; }));
-  EXPECT_EQ(noCandidateMessage(project, 1), QStringLiteral("没有其它的竖照片可以用来补充模板，请手动添加新相片！"));
+  EXPECT_EQ(noCandidateMessage(project, 1),
+            QStringLiteral("没有其它的竖照片可以用来补充模板，请手动添加新相片！"));
   EXPECT_EQ(tables(), tablesBefore);
   EXPECT_EQ(workingFiles(), filesBefore);
 }
@@ -267,7 +278,8 @@ TEST_F(PhotoEditing, ChosenReplacementLeavesOneRowLessWithThumbnailsFollowingThe
   EXPECT_EQ(table().cell(3, photo_col::path), chosen);
   EXPECT_NE(bytesOf(staging::slotPicture(ws, "1", "picture_2")), slotBefore);
   EXPECT_EQ(project.Edit_mobanleijia_sum, "4");
-  EXPECT_THROW(replaceWithPhoto(project, ws, 3, 0), Error) << "a lone photograph is deleted, not replaced";
+  EXPECT_THROW(replaceWithPhoto(project, ws, 3, 0), Error)
+      << "a lone photograph is deleted, not replaced";
   expectThumbnailsFollowRows(before);
   expectConsistent();
 }
@@ -289,14 +301,21 @@ TEST_F(PhotoEditing, ANewFileReplacementJoinsTheTableWithItsOwnThumbnail) {
 
 TEST_F(PhotoEditing, ANewFileIsCheckedForOrientationUprightAsImportSeesIt) {
   import(photos(5), {1});
-  struct Case { int width, height, exif; QString mismatch; };
+  struct Case {
+    int width, height, exif;
+    QString mismatch;
+  };
   const QString notLandscape = QStringLiteral("添加的新相片不是横照片,请重新添加！");
-  for (const Case& c : {Case{200, 100, 0, {}}, Case{100, 100, 0, {}}, Case{100, 200, 0, notLandscape},
-                        Case{200, 100, 6, notLandscape}, Case{100, 200, 8, {}}}) {
-    const QString file = test::writeJpeg(dir / "new" / (std::to_string(c.width) + "x" +
-                                         std::to_string(c.height) + "_" + std::to_string(c.exif) + ".jpg"),
-                                         c.width, c.height, c.exif);
-    EXPECT_EQ(newFileMismatch(project, 1, file), c.mismatch) << c.width << "x" << c.height << " exif " << c.exif;
+  for (const Case& c :
+       {Case{200, 100, 0, {}}, Case{100, 100, 0, {}}, Case{100, 200, 0, notLandscape},
+        Case{200, 100, 6, notLandscape}, Case{100, 200, 8, {}}}) {
+    const QString file =
+        test::writeJpeg(dir / "new" /
+                            (std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
+                             std::to_string(c.exif) + ".jpg"),
+                        c.width, c.height, c.exif);
+    EXPECT_EQ(newFileMismatch(project, 1, file), c.mismatch)
+        << c.width << "x" << c.height << " exif " << c.exif;
   }
   project.ListView_daoruxiangpian.setCell(1, photo_col::orientation, word::shu_zhao);
   EXPECT_EQ(newFileMismatch(project, 1, test::writeJpeg(dir / "new" / "wide.jpg", 300, 100)),
@@ -316,7 +335,8 @@ TEST_F(PhotoEditing, AnEditFailingHalfWayLeavesTablesThumbnailsAndFoldersAsTheyW
   // after it has already removed or rewritten files.
   const Case cases[] = {
       {"deleting the single of row 1", [&] { deletePhoto(project, ws, 1); }, "3_tp_wjj_3"},
-      {"replacing the first of the pair", [&] { replaceWithPhoto(project, ws, 0, 3); }, "2_tp_wjj_2"},
+      {"replacing the first of the pair", [&] { replaceWithPhoto(project, ws, 0, 3); },
+       "2_tp_wjj_2"},
       {"replacing it by a new file",
        [&] { replaceWithNewFile(project, ws, 0, test::writeJpeg(dir / "in" / "x.jpg", 200, 100)); },
        "2_tp_wjj_2"},
@@ -337,10 +357,11 @@ TEST_F(PhotoEditing, AnEditFailingHalfWayLeavesTablesThumbnailsAndFoldersAsTheyW
 }
 
 TEST_F(PhotoEditing, DescriptionNamesTheFiveFieldsOfTheRow) {
-  import({test::writeJpeg(dir / "in" / "Holiday.jpg", 200, 100), test::writeJpeg(dir / "in" / "tall.jpg", 100, 300)});
+  import({test::writeJpeg(dir / "in" / "Holiday.jpg", 200, 100),
+          test::writeJpeg(dir / "in" / "tall.jpg", 100, 300)});
   EXPECT_EQ(photoDescription(project, 1),
-            (QStringList{"相片名称：tall", "相片类型：.JPG", "相片尺寸：100*300", "横照竖照：竖照相片",
-                         "相片序号：2"}));
+            (QStringList{"相片名称：tall", "相片类型：.JPG", "相片尺寸：100*300",
+                         "横照竖照：竖照相片", "相片序号：2"}));
   EXPECT_EQ(photoDescription(project, 0)[3], QStringLiteral("横照竖照：横照相片"));
 }
 

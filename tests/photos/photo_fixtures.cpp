@@ -87,7 +87,8 @@ QStringList catalogRow(int tplSeq, int photoCount, int landscapeCount, int portr
   row[catalog_col::photo_height] = heights.isEmpty() ? QString(slots).replace("x", "600") : heights;
   row[catalog_col::orientation] = QStringLiteral("|heng|");
   row[catalog_col::jpg_name] = QStringLiteral("picture");
-  row[catalog_col::location] = location.isEmpty() ? QStringLiteral("tpl_%1.rar").arg(tplSeq) : location;
+  row[catalog_col::location] =
+      location.isEmpty() ? QStringLiteral("tpl_%1.rar").arg(tplSeq) : location;
   row[catalog_col::tpl_seq] = QString::number(tplSeq);
   row[catalog_col::landscape_count] = QString::number(landscapeCount);
   row[catalog_col::portrait_count] = QString::number(portraitCount);

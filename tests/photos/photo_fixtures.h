@@ -2,8 +2,8 @@
 // Fixtures of the photo tests: generated JPEG files and small template catalogs.
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <ostream>
+#include <vector>
 
 #include <QByteArray>
 #include <QColor>
@@ -47,4 +47,6 @@ void writeClosingMovie(const QString& libraryRoot);
 }  // namespace solvane::test
 
 // Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}

@@ -37,16 +37,16 @@ QStringList importState(const Project& p) {
   s << allRows(p.ListView_daoruxiangpianchuli) << allRows(p.suiListView_xiangpian_liebiao)
     << allRows(p.ListView_hengzhaopian_suijishu) << allRows(p.ListView_shuzhaopian_suijishu)
     << allRows(p.ListView_hengzhaopian_suijishu_wei_1)
-    << allRows(p.ListView_shuzhaopian_suijishu_wei_1)
-    << p.Edit_mobanleijia_sum << p.Edit_daoru_moban_kaishishiyong_kaiguan
-    << p.Edit_wj_1_jy_leijia << p.Edit_str_mulu1;
+    << allRows(p.ListView_shuzhaopian_suijishu_wei_1) << p.Edit_mobanleijia_sum
+    << p.Edit_daoru_moban_kaishishiyong_kaiguan << p.Edit_wj_1_jy_leijia << p.Edit_str_mulu1;
   return s;
 }
 
 QStringList filesBelow(const QString& folder) {
   QStringList out;
   QDir dir(folder);
-  for (const QString& f : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+  for (const QString& f :
+       dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
     out << f;
   return out;
 }
@@ -58,8 +58,8 @@ class PhotoImport : public ::testing::Test {
     test::addSingleTemplates(project, ws.libraryRoot());
     const QString triple = ws.libraryRoot() + "/landscape_3.rar";
     write_package(triple, "triple movie");
-    project.ListView_hengzhaopian.append(test::catalogRow(
-        2, 3, 3, 0, triple, "|300|200|100|", "|200|150|100|"));
+    project.ListView_hengzhaopian.append(
+        test::catalogRow(2, 3, 3, 0, triple, "|300|200|100|", "|200|150|100|"));
     test::writeClosingMovie(ws.libraryRoot());
   }
 
@@ -115,14 +115,16 @@ TEST_F(PhotoImport, ThreePhotographInstanceGetsOneFolderWithMovieAndThreePicture
 
 TEST_F(PhotoImport, SecondImportAddsInstancesAndLeavesEarlierOnesUntouched) {
   run({photo("a.jpg", 160, 120), photo("b.jpg", 120, 160)});
-  const QByteArray firstPicture = test::readFile(staging::slotPicture(ws, "1", "picture_1").toStdString());
+  const QByteArray firstPicture =
+      test::readFile(staging::slotPicture(ws, "1", "picture_1").toStdString());
   const QByteArray firstThumb = test::readFile(staging::thumbnailFile(ws, 2).toStdString());
   EXPECT_EQ(project.Edit_daoru_moban_kaishishiyong_kaiguan, "guan");
 
   run({photo("c.jpg", 160, 120), photo("d.jpg", 160, 120), photo("e.jpg", 120, 160)});
   EXPECT_EQ(test::readFile(staging::slotPicture(ws, "1", "picture_1").toStdString()), firstPicture);
   EXPECT_EQ(test::readFile(staging::thumbnailFile(ws, 2).toStdString()), firstThumb);
-  EXPECT_EQ(filesBelow(staging::instanceFolder(ws, "2")), (QStringList{"picture_1.rar", "w_j_2.rar"}));
+  EXPECT_EQ(filesBelow(staging::instanceFolder(ws, "2")),
+            (QStringList{"picture_1.rar", "w_j_2.rar"}));
   for (const char* t : {"3", "4", "5"})
     EXPECT_EQ(filesBelow(staging::instanceFolder(ws, t)).size(), 2) << t;
   EXPECT_TRUE(QFile::exists(staging::thumbnailFile(ws, 5)));
@@ -152,8 +154,9 @@ TEST_F(PhotoImport, PhonePortraitIsImportedUprightAsPortrait) {
   EXPECT_EQ(QImage(staging::thumbnailFile(ws, 1)).size(), QSize(120, 158));
   // Portrait slot 600 × 800: the upright picture's top-left quadrant is the stored
   // bottom-left one (blue).
-  const QImage slot = decodeJpeg(test::readFile(staging::slotPicture(ws, "1", "picture_1").toStdString()),
-                                 {}, "s").picture;
+  const QImage slot =
+      decodeJpeg(test::readFile(staging::slotPicture(ws, "1", "picture_1").toStdString()), {}, "s")
+          .picture;
   EXPECT_EQ(slot.size(), QSize(600, 800));
   EXPECT_TRUE(test::near(slot.pixelColor(20, 20), Qt::blue));
   EXPECT_TRUE(test::near(slot.pixelColor(580, 20), Qt::red));
@@ -184,16 +187,17 @@ TEST_F(PhotoImport, BadFilesAreLeftOutWithReasonsAndTheRestIsImported) {
   QImage busy = test::quadrantPicture(256, 192);
   for (int y = 0; y < busy.height(); ++y)
     for (int x = 0; x < busy.width(); ++x)
-      if ((x * 7 + y * 13) % 5 == 0) busy.setPixel(x, y, 0xff000000 | uint(x * y * 2654435761u) >> 8);
+      if ((x * 7 + y * 13) % 5 == 0)
+        busy.setPixel(x, y, 0xff000000 | uint(x * y * 2654435761u) >> 8);
   const QByteArray busyJpeg = test::jpegBytes(busy);
   test::writeFile(dir / "in/mostly.jpg", busyJpeg.left(busyJpeg.size() * 85 / 100));
   test::writeFile(dir / "in/little.jpg", busyJpeg.left(busyJpeg.size() * 25 / 100));
   QDir().mkpath(dir.qpath() + "/in/folder.jpg");
   const QString in = dir.qpath() + "/in/";
   const QStringList files{photo("ok1.jpg", 160, 120), in + "picture.jpg", in + "empty.jpg",
-                          in + "missing.jpg",          in + "cut.jpg",     in + "huge.jpg",
-                          photo("ok2.jpg", 120, 160),  in + "late.jpg",    in + "mostly.jpg",
-                          in + "little.jpg",           in + "folder.jpg"};
+                          in + "missing.jpg",         in + "cut.jpg",     in + "huge.jpg",
+                          photo("ok2.jpg", 120, 160), in + "late.jpg",    in + "mostly.jpg",
+                          in + "little.jpg",          in + "folder.jpg"};
 
   const PhotoImportResult result = run(files);
   EXPECT_EQ(result.imported, 3);
@@ -211,8 +215,9 @@ TEST_F(PhotoImport, BadFilesAreLeftOutWithReasonsAndTheRestIsImported) {
   EXPECT_EQ(photos.cell(1, photo_col::template_folder), "2");
   EXPECT_EQ(photos.cell(2, photo_col::file_name), "mostly");
   // The part of the truncated photograph that is present is staged: its top-left is red.
-  const QImage slot = decodeJpeg(test::readFile(staging::slotPicture(ws, "3", "picture_1").toStdString()),
-                                 {}, "s").picture;
+  const QImage slot =
+      decodeJpeg(test::readFile(staging::slotPicture(ws, "3", "picture_1").toStdString()), {}, "s")
+          .picture;
   long red = 0, others = 0;
   for (int y = 10; y < 60; ++y)
     for (int x = 10; x < 60; ++x) {
@@ -230,7 +235,8 @@ TEST_F(PhotoImport, BatchOfOnlyBadFilesChangesNothing) {
   test::writeFile(dir / "in/x.jpg", "text, not a picture");
   const PhotoImportResult result = run({dir.qpath() + "/in/x.jpg"});
   EXPECT_EQ(result.imported, 0);
-  EXPECT_TRUE(result.message.startsWith("None of the 1 chosen files")) << result.message.toStdString();
+  EXPECT_TRUE(result.message.startsWith("None of the 1 chosen files"))
+      << result.message.toStdString();
   EXPECT_EQ(importState(project), before);
 }
 
@@ -243,7 +249,9 @@ TEST_F(PhotoImport, StoppedImportLeavesTheProjectAsItWas) {
     std::stop_source stop;
     JobControl job;
     job.stop = stop.get_token();
-    job.progress = [&](long long done, long long) { if (done >= stopAt) stop.request_stop(); };
+    job.progress = [&](long long done, long long) {
+      if (done >= stopAt) stop.request_stop();
+    };
     QStringList files;
     for (int i = 0; i < 3; ++i) files << photo("s" + std::to_string(i) + ".jpg", 160, 120);
     EXPECT_THROW(run(files, {}, job), Cancelled) << stopAt;
@@ -256,14 +264,16 @@ TEST_F(PhotoImport, StoppedImportLeavesTheProjectAsItWas) {
 TEST_F(PhotoImport, ParallelRunGivesTheSameTablesAndFilesAsOneAtATime) {
   QStringList files;
   for (int i = 0; i < 13; ++i)
-    files << photo("m" + std::to_string(i) + ".jpg", i % 3 ? 160 : 120, i % 3 ? 120 : 160, i % 4 == 0 ? 6 : 0);
+    files << photo("m" + std::to_string(i) + ".jpg", i % 3 ? 160 : 120, i % 3 ? 120 : 160,
+                   i % 4 == 0 ? 6 : 0);
   const std::vector<int> draws{1, 0, 2, 1, 0, 1, 2, 0, 0, 1, 1, 0, 2};
   run(files, draws, {}, 1);
   const QStringList sequential = importState(project);
   QByteArrayList sequentialFiles;
   for (int t = 1; t <= project.Edit_mobanleijia_sum.toInt(); ++t)
     for (const QString& f : filesBelow(staging::instanceFolder(ws, QString::number(t))))
-      sequentialFiles << test::readFile((staging::instanceFolder(ws, QString::number(t)) + f).toStdString());
+      sequentialFiles << test::readFile(
+          (staging::instanceFolder(ws, QString::number(t)) + f).toStdString());
 
   Project second;
   second.ListView_hengzhaopian = project.ListView_hengzhaopian;
@@ -280,7 +290,8 @@ TEST_F(PhotoImport, ParallelRunGivesTheSameTablesAndFilesAsOneAtATime) {
   QByteArrayList parallelFiles;
   for (int t = 1; t <= project.Edit_mobanleijia_sum.toInt(); ++t)
     for (const QString& f : filesBelow(staging::instanceFolder(otherRun, QString::number(t))))
-      parallelFiles << test::readFile((staging::instanceFolder(otherRun, QString::number(t)) + f).toStdString());
+      parallelFiles << test::readFile(
+          (staging::instanceFolder(otherRun, QString::number(t)) + f).toStdString());
   EXPECT_EQ(parallelFiles, sequentialFiles);
 }
 

@@ -41,34 +41,39 @@ TEST_P(OrientationTest, PictureComesOutUpright) {
   EXPECT_TRUE(near(img.pixelColor(r, b), c.bottomRight));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryExifOrientation, OrientationTest,
-    ::testing::Values(CornerCase{0, {64, 48}, kRed, kGreen, kBlue, kYellow},
-                      CornerCase{1, {64, 48}, kRed, kGreen, kBlue, kYellow},
-                      CornerCase{2, {64, 48}, kGreen, kRed, kYellow, kBlue},
-                      CornerCase{3, {64, 48}, kYellow, kBlue, kGreen, kRed},
-                      CornerCase{4, {64, 48}, kBlue, kYellow, kRed, kGreen},
-                      CornerCase{5, {48, 64}, kRed, kBlue, kGreen, kYellow},
-                      CornerCase{6, {48, 64}, kBlue, kRed, kYellow, kGreen},
-                      CornerCase{7, {48, 64}, kYellow, kGreen, kBlue, kRed},
-                      CornerCase{8, {48, 64}, kGreen, kYellow, kRed, kBlue}));
+INSTANTIATE_TEST_SUITE_P(EveryExifOrientation, OrientationTest,
+                         ::testing::Values(CornerCase{0, {64, 48}, kRed, kGreen, kBlue, kYellow},
+                                           CornerCase{1, {64, 48}, kRed, kGreen, kBlue, kYellow},
+                                           CornerCase{2, {64, 48}, kGreen, kRed, kYellow, kBlue},
+                                           CornerCase{3, {64, 48}, kYellow, kBlue, kGreen, kRed},
+                                           CornerCase{4, {64, 48}, kBlue, kYellow, kRed, kGreen},
+                                           CornerCase{5, {48, 64}, kRed, kBlue, kGreen, kYellow},
+                                           CornerCase{6, {48, 64}, kBlue, kRed, kYellow, kGreen},
+                                           CornerCase{7, {48, 64}, kYellow, kGreen, kBlue, kRed},
+                                           CornerCase{8, {48, 64}, kGreen, kYellow, kRed, kBlue}));
 
 TEST(ExifOrientation, ReadsEitherByteOrderAndIgnoresDamagedBlocks) {
   auto exif = [](QByteArray tiff) { return QByteArray("Exif\0\0", 6) + tiff; };
-  const QByteArray little("II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00"
-                          "\x08\x00\x00\x00\x00\x00\x00\x00", 26);
-  struct Case { QByteArray payload; int orientation; };
+  const QByteArray little(
+      "II\x2A\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00"
+      "\x08\x00\x00\x00\x00\x00\x00\x00",
+      26);
+  struct Case {
+    QByteArray payload;
+    int orientation;
+  };
   const Case cases[] = {
       {exif(little), 8},
-      {exif(little.left(12)), 1},                                     // entry cut off
-      {exif(QByteArray(little).replace(0, 2, "XX")), 1},              // no byte order
-      {exif(QByteArray(little).replace(18, 1, "\x09")), 1},           // no such orientation
-      {exif(QByteArray(little).replace(4, 1, "\x70")), 1},            // IFD beyond the block
-      {QByteArray("http://ns.adobe.com/xap/1.0/"), 1},                // XMP, not EXIF
+      {exif(little.left(12)), 1},                            // entry cut off
+      {exif(QByteArray(little).replace(0, 2, "XX")), 1},     // no byte order
+      {exif(QByteArray(little).replace(18, 1, "\x09")), 1},  // no such orientation
+      {exif(QByteArray(little).replace(4, 1, "\x70")), 1},   // IFD beyond the block
+      {QByteArray("http://ns.adobe.com/xap/1.0/"), 1},       // XMP, not EXIF
   };
   for (const Case& c : cases)
     EXPECT_EQ(exifOrientation(reinterpret_cast<const unsigned char*>(c.payload.constData()),
-                              static_cast<std::size_t>(c.payload.size())), c.orientation);
+                              static_cast<std::size_t>(c.payload.size())),
+              c.orientation);
 }
 
 TEST(JpegDecoding, UsesTheSmallestDctScaleThatCoversTheRequest) {
@@ -98,7 +103,8 @@ TEST(JpegDecoding, GreyscaleComesOutAsColourPicture) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   ASSERT_EQ(tjCompress2(h, grey.constBits(), 40, static_cast<int>(grey.bytesPerLine()), 30,
-                        TJPF_GRAY, &out, &size, TJSAMP_GRAY, 90, 0), 0);
+                        TJPF_GRAY, &out, &size, TJSAMP_GRAY, 90, 0),
+            0);
   const QByteArray bytes(reinterpret_cast<char*>(out), static_cast<qsizetype>(size));
   tjFree(out);
   tjDestroy(h);
@@ -119,8 +125,8 @@ TEST(JpegDecoding, CmykComesOutAsRgb) {
   tjhandle h = tjInitCompress();
   unsigned char* out = nullptr;
   unsigned long size = 0;
-  ASSERT_EQ(tjCompress2(h, cmyk.data(), 32, 32 * 4, 16, TJPF_CMYK, &out, &size, TJSAMP_444, 95,
-                        0), 0);
+  ASSERT_EQ(tjCompress2(h, cmyk.data(), 32, 32 * 4, 16, TJPF_CMYK, &out, &size, TJSAMP_444, 95, 0),
+            0);
   const QByteArray bytes(reinterpret_cast<char*>(out), static_cast<qsizetype>(size));
   tjFree(out);
   tjDestroy(h);
@@ -165,7 +171,8 @@ QByteArray noisyJpeg() {
   QImage img(256, 256, QImage::Format_RGB32);
   unsigned state = 12345;
   for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) img.setPixel(x, y, 0xff000000 | (state = state * 1103515245 + 12345) >> 8);
+    for (int x = 0; x < 256; ++x)
+      img.setPixel(x, y, 0xff000000 | (state = state * 1103515245 + 12345) >> 8);
   return jpegBytes(img);
 }
 

@@ -92,7 +92,8 @@ TEST(Thumbnail, IsScaledIntoTheBoxAndFramedInWhite) {
 TEST(DisplayList, MirrorsThePhotoTableWithUserTexts) {
   Project project;
   QStringList row = stagingRow(1, "/Photos/A.JPG", classify({300, 400}, {300, 400}));
-  row << "jiancai_yes" << "jiancai_yes";
+  row << "jiancai_yes"
+      << "jiancai_yes";
   project.ListView_daoruxiangpian.append(row);
   rebuildPhotoDisplayList(project);
   ASSERT_EQ(project.suiListView_xiangpian_liebiao.count(), 1);

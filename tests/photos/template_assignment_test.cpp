@@ -45,15 +45,21 @@ class TemplateAssignment : public ::testing::Test {
   void batch(const std::string& orientations) {
     for (char o : orientations) {
       const int seq = project.ListView_daoruxiangpianchuli.count() + 1;
-      QStringList row{QString::number(seq), QStringLiteral("/p/%1.jpg").arg(seq),
-                      QString::number(seq), ".jpg", "4000", "3000",
+      QStringList row{QString::number(seq),
+                      QStringLiteral("/p/%1.jpg").arg(seq),
+                      QString::number(seq),
+                      ".jpg",
+                      "4000",
+                      "3000",
                       o == 'h' ? QString(word::heng_zhao) : QString(word::shu_zhao)};
       while (row.size() < photo_col::staging_count) row << QString();
       project.ListView_daoruxiangpianchuli.append(row);
     }
   }
 
-  QString photo(int row, int column) const { return project.ListView_daoruxiangpian.cell(row, column); }
+  QString photo(int row, int column) const {
+    return project.ListView_daoruxiangpian.cell(row, column);
+  }
 
   Project project;
   FixedDraws draws;

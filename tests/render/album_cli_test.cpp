@@ -36,7 +36,8 @@ class AlbumCliTest : public testing::Test {
   void SetUp() override {
     if (!QFile::exists(kCli)) GTEST_SKIP() << "solvane-cli is not built";
     QString why;
-    ASSERT_FALSE(test::buildTinyLibrary(dir.path(), kTemplateFrames, &why).isEmpty()) << why.toStdString();
+    ASSERT_FALSE(test::buildTinyLibrary(dir.path(), kTemplateFrames, &why).isEmpty())
+        << why.toStdString();
     makePhoto("photos/a.jpg", 640, 480, Qt::red);
     makePhoto("photos/b.jpg", 480, 640, Qt::green);
     makePhoto("photos/c.jpg", 800, 450, Qt::blue);
@@ -51,7 +52,8 @@ class AlbumCliTest : public testing::Test {
     ASSERT_TRUE(photo.save(QString::fromStdString((dir / name).string()), "JPG", 90));
   }
 
-  QStringList albumArgs(const QStringList& extra, const QString& library = QStringLiteral("library")) const {
+  QStringList albumArgs(const QStringList& extra,
+                        const QString& library = QStringLiteral("library")) const {
     return QStringList{"album", "--library", dir.qpath() + "/" + library} + extra;
   }
 
@@ -60,7 +62,8 @@ class AlbumCliTest : public testing::Test {
     const QString sources = dir.qpath() + "/" + name + "_sources";
     for (int i = 0; i < backgrounds.size(); ++i) {
       const QString file = QString("%1/%2_colour.json").arg(sources).arg(i + 1, 3, 10, QChar('0'));
-      test::writeFile(file.toStdString(), test::tinyTemplateSource(kTemplateFrames, backgrounds[i]));
+      test::writeFile(file.toStdString(),
+                      test::tinyTemplateSource(kTemplateFrames, backgrounds[i]));
     }
     QProcess tool;
     tool.start(kLibraryTool, {sources, dir.qpath() + "/closing.json", dir.qpath() + "/" + name});
@@ -84,7 +87,7 @@ class AlbumCliTest : public testing::Test {
 
 TEST_F(AlbumCliTest, MakesADvdAlbumFromPhotographsAndASong) {
   const CliRun r = run(albumArgs({"-o", dir.qpath() + "/out/holiday.MPG", "--music",
-                               dir.qpath() + "/song.mp3", dir.qpath() + "/photos"}));
+                                  dir.qpath() + "/song.mp3", dir.qpath() + "/photos"}));
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const fs::path album = dir / "out/holiday.MPG";
   ASSERT_TRUE(fs::exists(album)) << "the ending was doubled or the album is missing";
@@ -111,14 +114,17 @@ TEST_F(AlbumCliTest, MakesADvdAlbumFromPhotographsAndASong) {
 TEST_F(AlbumCliTest, TheSeedNamedForAnMp4AlbumMakesTheSameAlbumAgain) {
   buildColouredLibrary("coloured", {"#c03030", "#30c030", "#3030c0", "#c0c030", "#30c0c0"});
   const QString photos = dir.qpath() + "/photos";
-  const CliRun first = run(albumArgs({"--kind", "mp4", "--quality", "normal", "-o", dir.qpath() + "/out/first", photos},
-                                     "coloured"));
+  const CliRun first = run(
+      albumArgs({"--kind", "mp4", "--quality", "normal", "-o", dir.qpath() + "/out/first", photos},
+                "coloured"));
   ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-  const QRegularExpressionMatch named = QRegularExpression("seed (\\d+) \\(--seed \\1").match(first.err);
+  const QRegularExpressionMatch named =
+      QRegularExpression("seed (\\d+) \\(--seed \\1").match(first.err);
   ASSERT_TRUE(named.hasMatch()) << first.err.toStdString();
-  const CliRun again = run(albumArgs({"--kind", "MP4", "--quality", "normal", "--seed", named.captured(1), "-o",
-                                      dir.qpath() + "/out/again.mp4", photos},
-                                     "coloured"));
+  const CliRun again =
+      run(albumArgs({"--kind", "MP4", "--quality", "normal", "--seed", named.captured(1), "-o",
+                     dir.qpath() + "/out/again.mp4", photos},
+                    "coloured"));
   ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
   EXPECT_FALSE(again.err.contains("templates drawn with seed"));  // the seed given needs no naming
 
@@ -147,8 +153,8 @@ TEST_F(AlbumCliTest, RefusesToReplaceAnAlbumAndSaysWhy) {
   EXPECT_EQ(test::readFile(dir / "taken.mpg"), "an older album");
 
   fs::create_directories(dir / "sequence");
-  const CliRun seq = run(albumArgs({"--kind", "XLTP", "-o", dir.qpath() + "/sequence",
-                                 dir.qpath() + "/photos/a.jpg"}));
+  const CliRun seq = run(albumArgs(
+      {"--kind", "XLTP", "-o", dir.qpath() + "/sequence", dir.qpath() + "/photos/a.jpg"}));
   EXPECT_NE(seq.exitCode, 0);
   EXPECT_TRUE(seq.err.contains("输入的文件名存在, 请更换保存的文件名！")) << seq.err.toStdString();
 }
@@ -197,8 +203,8 @@ TEST_F(AlbumCliTest, LyricsKaraokeAndCaptionsAreDrawnOnTheAlbum) {
 }
 
 TEST_F(AlbumCliTest, ABadCaptionIsRefusedBeforeAnyWork) {
-  const CliRun r = run(albumArgs({"-o", dir.qpath() + "/x", "--text", "00:03|31|x",
-                                  dir.qpath() + "/photos/a.jpg"}));
+  const CliRun r = run(
+      albumArgs({"-o", dir.qpath() + "/x", "--text", "00:03|31|x", dir.qpath() + "/photos/a.jpg"}));
   EXPECT_NE(r.exitCode, 0);
   EXPECT_TRUE(r.err.contains("1 to 30")) << r.err.toStdString();
   EXPECT_FALSE(fs::exists(dir / "x.mpg"));

@@ -74,8 +74,7 @@ TEST(AlbumOptions, MistakesAreRefusedWithAMessageNamingThem) {
       parse(c.line);
       ADD_FAILURE() << c.line << " was accepted";
     } catch (const Error& e) {
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << c.line << ": "
-                                                                  << e.what();
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << c.line << ": " << e.what();
     }
   }
 }
@@ -117,8 +116,9 @@ TEST(AlbumOptions, MissingPathsAndEmptyFoldersAreRefused) {
 
 TEST(AlbumOptions, SettingsReachTheProjectAndMusicRuleNeedsMusic) {
   Project project;
-  AlbumOptions o = parse("-o x --tv NTSC --quality normal --length music --loop-pictures "
-                         "--landscape-crop template --music s.mp3 a.jpg");
+  AlbumOptions o = parse(
+      "-o x --tv NTSC --quality normal --length music --loop-pictures "
+      "--landscape-crop template --music s.mp3 a.jpg");
   project.ListView_daoru_yinyue.append({"1", "s", ".mp3", "s.mp3", "00:00:10", "250"});
   applyAlbumSettings(project, o);
   EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, "NTSC");

@@ -1,7 +1,7 @@
 // Stops and failures end cleanly: a clear error text, and nothing under the album's name.
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,13 @@ namespace {
 using test::ScratchDir;
 
 // Names in `dir` other than the inputs the test made itself.
-std::vector<std::string> leftovers(const std::filesystem::path& dir, const std::vector<std::string>& inputs = {}) {
+std::vector<std::string> leftovers(const std::filesystem::path& dir,
+                                   const std::vector<std::string>& inputs = {}) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && std::find(inputs.begin(), inputs.end(), name) == inputs.end()) names.push_back(name);
+    if (entry.is_regular_file() && std::find(inputs.begin(), inputs.end(), name) == inputs.end())
+      names.push_back(name);
   }
   return names;
 }
@@ -33,7 +35,9 @@ struct OutputCase {
   const char* output;
 };
 
-std::string outputCaseName(const testing::TestParamInfo<OutputCase>& info) { return info.param.name; }
+std::string outputCaseName(const testing::TestParamInfo<OutputCase>& info) {
+  return info.param.name;
+}
 
 class ConverterStop : public testing::TestWithParam<OutputCase> {};
 
@@ -49,7 +53,8 @@ TEST_P(ConverterStop, AbortMidwayEndsWithinOneFrameAndLeavesNoAlbum) {
   plan.onFrame = [](Converter& c, int i) {
     if (i == 8) c.abort();
   };
-  const test::AlbumResult result = test::convertAlbum(plan, dir / "out" / GetParam().output, dir / "frame.bmp");
+  const test::AlbumResult result =
+      test::convertAlbum(plan, dir / "out" / GetParam().output, dir / "frame.bmp");
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, mcl_error::kAborted);
   EXPECT_NE(result.errorText.indexOf("removed"), -1) << result.errorText.toStdString();
@@ -101,7 +106,8 @@ TEST(ConverterFailure, UnwritableFolderIsReportedWithThePath) {
   test::AlbumPlan plan;
   plan.preset = FormatPreset::Svcd;
   plan.pictures = 5;
-  const test::AlbumResult result = test::convertAlbum(plan, dir / "plain-file" / "album.mpg", dir / "frame.bmp");
+  const test::AlbumResult result =
+      test::convertAlbum(plan, dir / "plain-file" / "album.mpg", dir / "frame.bmp");
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, mcl_error::kOutput);
   EXPECT_EQ(result.reportedErrors, std::vector<int>{mcl_error::kOutput});
@@ -119,7 +125,10 @@ TEST(ConverterFailure, UnreadablePictureFileStopsWithItsName) {
     action = mcl_action::kStop;
   });
   converter.assignVideoSource([&](VideoSource& s, int i) {
-    if (i < 3) s.setFile(QString::fromStdString((dir / "broken.jpg").string())); else s.finished();
+    if (i < 3)
+      s.setFile(QString::fromStdString((dir / "broken.jpg").string()));
+    else
+      s.finished();
   });
   converter.setVideoFileName(QString::fromStdString((dir / "a.avi").string()));
   EXPECT_FALSE(converter.convert());
@@ -237,17 +246,20 @@ TEST(ConverterFullDisk, FullFileSystemIsReportedAndThePartialAlbumRemoved) {
   ScratchDir dir;
   const auto mountPoint = dir / "tiny";
   std::filesystem::create_directory(mountPoint);
-  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
   test::AlbumPlan plan;
   plan.preset = FormatPreset::Dvd;
   plan.pictures = 40;
   plan.width = 0;
-  const test::AlbumResult result = test::convertAlbum(plan, mountPoint / "album.mpg", dir / "frame.bmp");
+  const test::AlbumResult result =
+      test::convertAlbum(plan, mountPoint / "album.mpg", dir / "frame.bmp");
   const std::vector<std::string> left = leftovers(mountPoint);
   umount(mountPoint.c_str());
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, mcl_error::kOutput);
-  EXPECT_NE(result.errorText.indexOf("No space left on device"), -1) << result.errorText.toStdString();
+  EXPECT_NE(result.errorText.indexOf("No space left on device"), -1)
+      << result.errorText.toStdString();
   EXPECT_EQ(left, std::vector<std::string>{});
 }
 

@@ -121,10 +121,12 @@ TEST_F(ConversionJobTest, FinishedAlbumLogsItsLinesAndArmsTheFinishingOnce) {
   EXPECT_EQ(lines[1], "Total samples: 4000");
   EXPECT_EQ(lines[2], "Starting conversion...");
   EXPECT_EQ(lines[3], "Preparing conversion...");
-  const QStringList counts = lines.filter(QRegularExpression("^Frame: \\d+, Sample: \\d+, Time Left: \\d\\d:\\d\\d:\\d\\d$"));
+  const QStringList counts = lines.filter(
+      QRegularExpression("^Frame: \\d+, Sample: \\d+, Time Left: \\d\\d:\\d\\d:\\d\\d$"));
   EXPECT_EQ(counts.size(), 1) << lines.join("\n").toStdString();
   EXPECT_TRUE(lines.contains("Multiplexing done: 100%"));
-  EXPECT_TRUE(lines[lines.size() - 2].startsWith("Processing time: 00:00:")) << lines[lines.size() - 2].toStdString();
+  EXPECT_TRUE(lines[lines.size() - 2].startsWith("Processing time: 00:00:"))
+      << lines[lines.size() - 2].toStdString();
   EXPECT_EQ(lines.last(), "Conversion ended.");
   EXPECT_EQ(window_.frameSteps, 26);
   EXPECT_EQ(window_.arms, 1);
@@ -137,7 +139,8 @@ TEST_F(ConversionJobTest, EmptyListsConvertNothingAndWaitForTheStopCommand) {
   ConversionJob job(workspace_, window_.host(), handoff_);
   window_.job = &job;
   job.ConvertAlbum(order(0));
-  EXPECT_EQ(job.lstProgress(), (QStringList{"Total frames:  0", "Total samples: 0", "Nothing to convert."}));
+  EXPECT_EQ(job.lstProgress(),
+            (QStringList{"Total frames:  0", "Total samples: 0", "Nothing to convert."}));
   EXPECT_EQ(window_.arms, 0);
   EXPECT_EQ(window_.closes, 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "album.mpg"));

@@ -109,7 +109,8 @@ TEST(Mp4Album, AKeyFrameComesAtLeastEveryTwoSeconds) {
   ASSERT_FALSE(keys.empty());
   EXPECT_NEAR(keys.front(), 0.0, 1e-6);
   keys.push_back(130 / 25.0);
-  for (size_t i = 1; i < keys.size(); ++i) EXPECT_LE(keys[i] - keys[i - 1], 2.0 + 1e-6) << "after " << keys[i - 1];
+  for (size_t i = 1; i < keys.size(); ++i)
+    EXPECT_LE(keys[i] - keys[i - 1], 2.0 + 1e-6) << "after " << keys[i - 1];
 }
 
 TEST(Mp4Album, UnwritableFolderLeavesNoFile) {
@@ -117,7 +118,8 @@ TEST(Mp4Album, UnwritableFolderLeavesNoFile) {
   test::writeFile(dir / "plain-file", "x");
   test::AlbumPlan plan;
   plan.pictures = 5;
-  const test::AlbumResult result = test::convertAlbum(plan, dir / "plain-file" / "album.mp4", dir / "frame.bmp");
+  const test::AlbumResult result =
+      test::convertAlbum(plan, dir / "plain-file" / "album.mp4", dir / "frame.bmp");
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, mcl_error::kOutput);
   EXPECT_NE(result.errorText.indexOf("album.mp4"), -1) << result.errorText.toStdString();
@@ -140,11 +142,12 @@ TEST(Mp4Profile, LevelIsTheLowestThatHoldsSizeRateAndBuffer) {
       {1280, 720, 3'700'000, 7'400'000, 31},
       {1440, 816, 4'700'000, 9'400'000, 32},
       {800, 480, 1'500'000, 3'000'000, 30},
-      {320, 176, 1'500'000, 3'000'000, 21},     // 2.0's buffer of 2.5 Mbit is too small
+      {320, 176, 1'500'000, 3'000'000, 21},  // 2.0's buffer of 2.5 Mbit is too small
       {320, 176, 700'000, 1'000'000, 13},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(h264LevelFor(c.width, c.height, c.maxRate, c.buffer), c.level) << c.width << "x" << c.height;
+    EXPECT_EQ(h264LevelFor(c.width, c.height, c.maxRate, c.buffer), c.level)
+        << c.width << "x" << c.height;
 }
 
 TEST(Mp4Profile, RunsAt25WithACappedPeakWhateverTheStandard) {

@@ -30,7 +30,9 @@ struct KindCase {
 std::string caseName(const testing::TestParamInfo<KindCase>& info) { return info.param.name; }
 
 // Output frame that shows picture k: NTSC repeats pictures so 25 of them fill one second.
-long long outputFrameOf(int k, double frameRate) { return static_cast<long long>(std::ceil(k * frameRate / 25.0 - 1e-9)); }
+long long outputFrameOf(int k, double frameRate) {
+  return static_cast<long long>(std::ceil(k * frameRate / 25.0 - 1e-9));
+}
 
 class ConverterKinds : public testing::TestWithParam<KindCase> {};
 
@@ -80,14 +82,22 @@ TEST_P(ConverterKinds, AlbumReopensWithExpectedStreamsLengthAndPictures) {
 }
 
 const KindCase kKinds[] = {
-    {"VcdPalSound", FormatPreset::Vcd, TvStandard::Pal, "mpg", "mpeg", "mpeg1video", "mp2", 44100, true},
-    {"VcdNtscSilent", FormatPreset::Vcd, TvStandard::Ntsc, "mpg", "mpeg", "mpeg1video", "mp2", 44100, false},
-    {"VcdNtscSound", FormatPreset::Vcd, TvStandard::Ntsc, "mpg", "mpeg", "mpeg1video", "mp2", 44100, true},
-    {"SvcdPalSilent", FormatPreset::Svcd, TvStandard::Pal, "mpg", "mpeg", "mpeg2video", "mp2", 44100, false},
-    {"SvcdNtscSound", FormatPreset::Svcd, TvStandard::Ntsc, "mpg", "mpeg", "mpeg2video", "mp2", 44100, true},
-    {"DvdPalSound", FormatPreset::Dvd, TvStandard::Pal, "mpg", "mpeg", "mpeg2video", "ac3", 48000, true},
-    {"DvdPalSilent", FormatPreset::Dvd, TvStandard::Pal, "mpg", "mpeg", "mpeg2video", "ac3", 48000, false},
-    {"DvdNtscSound", FormatPreset::Dvd, TvStandard::Ntsc, "mpg", "mpeg", "mpeg2video", "ac3", 48000, true},
+    {"VcdPalSound", FormatPreset::Vcd, TvStandard::Pal, "mpg", "mpeg", "mpeg1video", "mp2", 44100,
+     true},
+    {"VcdNtscSilent", FormatPreset::Vcd, TvStandard::Ntsc, "mpg", "mpeg", "mpeg1video", "mp2",
+     44100, false},
+    {"VcdNtscSound", FormatPreset::Vcd, TvStandard::Ntsc, "mpg", "mpeg", "mpeg1video", "mp2", 44100,
+     true},
+    {"SvcdPalSilent", FormatPreset::Svcd, TvStandard::Pal, "mpg", "mpeg", "mpeg2video", "mp2",
+     44100, false},
+    {"SvcdNtscSound", FormatPreset::Svcd, TvStandard::Ntsc, "mpg", "mpeg", "mpeg2video", "mp2",
+     44100, true},
+    {"DvdPalSound", FormatPreset::Dvd, TvStandard::Pal, "mpg", "mpeg", "mpeg2video", "ac3", 48000,
+     true},
+    {"DvdPalSilent", FormatPreset::Dvd, TvStandard::Pal, "mpg", "mpeg", "mpeg2video", "ac3", 48000,
+     false},
+    {"DvdNtscSound", FormatPreset::Dvd, TvStandard::Ntsc, "mpg", "mpeg", "mpeg2video", "ac3", 48000,
+     true},
     {"AviSound", std::nullopt, TvStandard::Pal, "avi", "avi", "mpeg4", "mp3", 44100, true},
     {"AviSilent", std::nullopt, TvStandard::Ntsc, "avi", "avi", "mpeg4", "mp3", 44100, false},
 };

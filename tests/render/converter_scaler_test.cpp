@@ -18,7 +18,9 @@ namespace {
 QImage gradient(int width, int height) {
   QImage picture(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)));
+    for (int x = 0; x < width; ++x)
+      picture.setPixel(x, y,
+                       qRgb(x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)));
   }
   return picture;
 }
@@ -27,7 +29,8 @@ int largestDifference(const AVFrame* a, const AVFrame* b, int plane, int width, 
   int largest = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const int d = a->data[plane][y * a->linesize[plane] + x] - b->data[plane][y * b->linesize[plane] + x];
+      const int d =
+          a->data[plane][y * a->linesize[plane] + x] - b->data[plane][y * b->linesize[plane] + x];
       largest = std::max(largest, std::abs(d));
     }
   }
@@ -50,8 +53,9 @@ TEST(PictureScaler, FullSizeConversionAgreesWithTheGeneralScaler) {
   reference->height = height;
   reference->format = AV_PIX_FMT_YUV420P;
   ASSERT_EQ(av_frame_get_buffer(reference.get(), 0), 0);
-  SwsContext* sws = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P,
-                                   SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  SwsContext* sws =
+      sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P,
+                     SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
   const uint8_t* planes[1] = {picture.constBits()};
   const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
   sws_scale(sws, planes, strides, 0, height, reference->data, reference->linesize);
@@ -76,7 +80,8 @@ av::FramePtr yuvFrame(int width, int height) {
 // that are no multiple of the vector's 32 pixels leave a tail to the plain loop.
 TEST(PictureScaler, VectorConversionGivesThePlainLoopsBytes) {
   std::mt19937 random(7);
-  for (const auto [width, height] : {std::pair{1920, 6}, std::pair{70, 4}, std::pair{34, 2}, std::pair{2, 2}}) {
+  for (const auto [width, height] :
+       {std::pair{1920, 6}, std::pair{70, 4}, std::pair{34, 2}, std::pair{2, 2}}) {
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
       auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
@@ -89,7 +94,8 @@ TEST(PictureScaler, VectorConversionGivesThePlainLoopsBytes) {
       av::FramePtr plain = yuvFrame(width, height);
       bgraToYuv420(picture, vector.get(), matrix, true);
       bgraToYuv420(picture, plain.get(), matrix, false);
-      SCOPED_TRACE(testing::Message() << width << " x " << height << (matrix == YuvMatrix::Bt709 ? " BT.709" : " BT.601"));
+      SCOPED_TRACE(testing::Message() << width << " x " << height
+                                      << (matrix == YuvMatrix::Bt709 ? " BT.709" : " BT.601"));
       EXPECT_EQ(largestDifference(vector.get(), plain.get(), 0, width, height), 0);
       EXPECT_EQ(largestDifference(vector.get(), plain.get(), 1, width / 2, height / 2), 0);
       EXPECT_EQ(largestDifference(vector.get(), plain.get(), 2, width / 2, height / 2), 0);

@@ -13,7 +13,8 @@ using test::ScratchDir;
 
 std::vector<std::string> folderNames(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -36,10 +37,12 @@ TEST_P(PictureSequence, WritesNumberedPicturesOfEveryFrameAtTheirOwnSize) {
   test::writeFile(dir / "song.mp3", "not even a song");
   plan.songs = {dir / "song.mp3"};  // a sequence has no sound: the song is not read at all
   const std::string ending = c.ending;
-  const test::AlbumResult result = test::convertAlbum(plan, dir / "album" / ("01." + ending), dir / "frame.bmp");
+  const test::AlbumResult result =
+      test::convertAlbum(plan, dir / "album" / ("01." + ending), dir / "frame.bmp");
   ASSERT_TRUE(result.ok) << result.errorText.toStdString();
 
-  const std::vector<std::string> expected = {"01." + ending, "02." + ending, "03." + ending, "04." + ending};
+  const std::vector<std::string> expected = {"01." + ending, "02." + ending, "03." + ending,
+                                             "04." + ending};
   EXPECT_EQ(folderNames(dir / "album"), expected);
   for (int k = 0; k < 4; ++k) {
     const test::MediaFacts facts = test::readMedia(dir / "album" / expected[k], {0});
@@ -47,7 +50,8 @@ TEST_P(PictureSequence, WritesNumberedPicturesOfEveryFrameAtTheirOwnSize) {
     EXPECT_EQ(facts.video.width, test::kPictureWidth);
     EXPECT_EQ(facts.video.height, test::kPictureHeight);
     ASSERT_EQ(facts.pictures.size(), 1u);
-    EXPECT_LE(test::colourDistance(facts.pictures[0].pixel(100, 100), test::pictureColour(k)), c.tolerance);
+    EXPECT_LE(test::colourDistance(facts.pictures[0].pixel(100, 100), test::pictureColour(k)),
+              c.tolerance);
   }
 }
 
@@ -66,7 +70,9 @@ TEST(PictureSequence, JpegPicturesUseTheQuality90Tables) {
   const QByteArray bytes = test::readFile(dir / "01.JPG");
   const qsizetype dqt = bytes.indexOf(QByteArray("\xff\xdb", 2));
   ASSERT_GE(dqt, 0);
-  const auto entry = [&](int zigzag) { return static_cast<unsigned char>(bytes[dqt + 5 + zigzag]); };
+  const auto entry = [&](int zigzag) {
+    return static_cast<unsigned char>(bytes[dqt + 5 + zigzag]);
+  };
   // Standard luminance entries 11, 12, 14 (zigzag 1, 2, 3) and 99 (zigzag 63) at quality 90.
   EXPECT_EQ(entry(1), 2);
   EXPECT_EQ(entry(2), 2);
@@ -118,17 +124,22 @@ TEST(ConverterPictures, PlainListOfPictureFilesOnDiskBecomesAVideo) {
   FrameList frames;
   for (int k = 0; k < 3; ++k) {
     const auto file = dir / ("photo" + std::to_string(k) + "." + formats[k]);
-    ASSERT_TRUE(test::albumPicture(k, 640, 360).save(QString::fromStdString(file.string()), formats[k], 95));
+    ASSERT_TRUE(test::albumPicture(k, 640, 360)
+                    .save(QString::fromStdString(file.string()), formats[k], 95));
     frames.add(QString::fromStdString(file.string()), kListPicture);
   }
   EXPECT_EQ(frames.getFrameCount(), 3);
   std::vector<int> order;
   converter.assignVideoSource([&](VideoSource& s, int i) {
     order.push_back(i);
-    if (auto name = frames.getName(i)) s.setFile(*name); else s.finished();
+    if (auto name = frames.getName(i))
+      s.setFile(*name);
+    else
+      s.finished();
   });
   std::vector<QRgb> seen;
-  converter.assignVideoFunc([&](int, const QImage& picture) { seen.push_back(picture.pixel(10, 10)); });
+  converter.assignVideoFunc(
+      [&](int, const QImage& picture) { seen.push_back(picture.pixel(10, 10)); });
   converter.setVideoFormat(320, 180, 32);
   const QString out = QString::fromStdString((dir / "photos.avi").string());
   converter.setVideoFileName(out);
@@ -140,7 +151,8 @@ TEST(ConverterPictures, PlainListOfPictureFilesOnDiskBecomesAVideo) {
   EXPECT_EQ(facts.video.frames, 3);
   ASSERT_EQ(facts.pictures.size(), 3u);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_LE(test::colourDistance(facts.pictures[k].pixel(160, 90), test::pictureColour(k)), 12) << k;
+    EXPECT_LE(test::colourDistance(facts.pictures[k].pixel(160, 90), test::pictureColour(k)), 12)
+        << k;
   }
 }
 
@@ -150,7 +162,10 @@ TEST(ConverterPictures, PictureOfAnotherShapeIsFittedWithBlackBars) {
   ASSERT_TRUE(test::albumPicture(3, 200, 400).save(QString::fromStdString(file.string())));
   Converter converter;
   converter.assignVideoSource([&](VideoSource& s, int i) {
-    if (i == 0) s.setFile(QString::fromStdString(file.string())); else s.finished();
+    if (i == 0)
+      s.setFile(QString::fromStdString(file.string()));
+    else
+      s.finished();
   });
   converter.setVideoFormat(320, 180, 32);
   converter.setVideoFileName(QString::fromStdString((dir / "a.avi").string()));

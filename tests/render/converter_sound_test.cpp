@@ -45,18 +45,22 @@ TEST(SoundTrack, SongsFollowEachOtherWithoutGapsOrClicks) {
 
   // No step larger than the 1000 Hz tone's own steepest one (0.5 * 2π * 1000 / 48000 ≈ 0.065).
   float largestStep = 0;
-  for (size_t i = 1; i < samples.size(); ++i) largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+  for (size_t i = 1; i < samples.size(); ++i)
+    largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
   EXPECT_LT(largestStep, 0.08f);
 
   // The songs are really there: loud in the middle of each.
-  EXPECT_GT(std::abs(samples[size_t(0.15 * 48000)]) + std::abs(samples[size_t(0.15 * 48000) + 27]), 0.2f);
-  EXPECT_GT(std::abs(samples[size_t(0.42 * 48000)]) + std::abs(samples[size_t(0.42 * 48000) + 12]), 0.2f);
+  EXPECT_GT(std::abs(samples[size_t(0.15 * 48000)]) + std::abs(samples[size_t(0.15 * 48000) + 27]),
+            0.2f);
+  EXPECT_GT(std::abs(samples[size_t(0.42 * 48000)]) + std::abs(samples[size_t(0.42 * 48000) + 12]),
+            0.2f);
 }
 
 TEST(SoundTrack, GoesOnInSilenceAfterTheLastSong) {
   ScratchDir dir;
   test::makeToneWav(dir / "song.wav", 0.05, 48000, 2);
-  SoundTrack track({QString::fromStdString((dir / "song.wav").string())}, 48000, AV_SAMPLE_FMT_S16, 1024);
+  SoundTrack track({QString::fromStdString((dir / "song.wav").string())}, 48000, AV_SAMPLE_FMT_S16,
+                   1024);
   leftChannel(track);
   for (int n = 0; n < 3; ++n) {
     av::FramePtr frame = track.nextFrame();

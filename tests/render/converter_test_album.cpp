@@ -18,7 +18,9 @@ AlbumResult convertAlbum(const AlbumPlan& plan, const std::filesystem::path& out
   AlbumResult result;
   const QString frame = QString::fromStdString(framePath.string());
   auto handoff = std::make_shared<FrameHandoff>();
-  const auto picture = [&](int k) { return albumPicture(plan.still ? 0 : k, plan.pictureWidth, plan.pictureHeight); };
+  const auto picture = [&](int k) {
+    return albumPicture(plan.still ? 0 : k, plan.pictureWidth, plan.pictureHeight);
+  };
   handoff->publish(frame, picture(0));
 
   Converter converter;
@@ -29,10 +31,16 @@ AlbumResult convertAlbum(const AlbumPlan& plan, const std::filesystem::path& out
   for (const auto& song : plan.songs) sounds.add(QString::fromStdString(song.string()), kListSound);
 
   converter.assignVideoSource([&](VideoSource& s, int i) {
-    if (auto name = frames.getName(i)) s.setFile(*name); else s.finished();
+    if (auto name = frames.getName(i))
+      s.setFile(*name);
+    else
+      s.finished();
   });
   converter.assignAudioSource([&](AudioSource& s, int i) {
-    if (auto name = sounds.getName(i)) s.setFile(*name); else s.finished();
+    if (auto name = sounds.getName(i))
+      s.setFile(*name);
+    else
+      s.finished();
   });
   converter.assignVideoFunc([&](int i, const QImage&) {
     ++result.videoFunctionCalls;
@@ -40,7 +48,8 @@ AlbumResult convertAlbum(const AlbumPlan& plan, const std::filesystem::path& out
     if (plan.onFrame) plan.onFrame(converter, i);
   });
   converter.assignAudioFunc([] {});
-  converter.assignProgress([&](int status, long long, long long, int) { result.statuses.push_back(status); });
+  converter.assignProgress(
+      [&](int status, long long, long long, int) { result.statuses.push_back(status); });
   converter.assignError([&](int code, int& action) {
     result.reportedErrors.push_back(code);
     action = plan.errorAction;

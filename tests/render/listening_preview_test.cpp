@@ -33,8 +33,8 @@ TEST(PreviewClock, HoursAreShownAndLrcMinutesCountOn) {
     long long ms;
     const char* shown;
     const char* lookup;
-  } cases[] = {{0, "00:00", "00:00"},          {59'999, "00:59", "00:59"},
-               {65'000, "01:05", "01:05"},     {3'599'000, "59:59", "59:59"},
+  } cases[] = {{0, "00:00", "00:00"},           {59'999, "00:59", "00:59"},
+               {65'000, "01:05", "01:05"},      {3'599'000, "59:59", "59:59"},
                {3'665'000, "1:01:05", "61:05"}, {7'265'400, "2:01:05", "121:05"}};
   for (const Case& c : cases) {
     EXPECT_EQ(previewClockText(c.ms), c.shown) << c.ms;
@@ -234,8 +234,8 @@ testing::AssertionResult looksTheSame(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
-                    qAlpha(p) - qAlpha(q)})
+      for (int d :
+           {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q), qAlpha(p) - qAlpha(q)})
         if (std::abs(d) > 8)
           return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs by " << d;
     }

@@ -81,13 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AlbumPathCase{"VCD", "/out/album", "/out/album.mpg", "album", "VCD 格式相册|*.mpg"},
         AlbumPathCase{"VCD", "/out/album.mpg", "/out/album.mpg", "album", "VCD 格式相册|*.mpg"},
-        AlbumPathCase{"SVCD", "/out/Album.MPG", "/out/Album.MPG", "Album",
-                      "SVCD 格式相册|*.mpg"},
+        AlbumPathCase{"SVCD", "/out/Album.MPG", "/out/Album.MPG", "Album", "SVCD 格式相册|*.mpg"},
         AlbumPathCase{"DVD", "/out/第一集.avi", "/out/第一集.avi.mpg", "第一集.avi",
                       "DVD 格式相册|*.mpg"},
         AlbumPathCase{"AVI", "/out/holiday.2024", "/out/holiday.2024.avi", "holiday.2024",
                       "AVI 格式相册|*.avi"},
-        AlbumPathCase{"MP4", "/out/holiday", "/out/holiday.mp4", "holiday", "MP4 视频文件(*.mp4)|*.mp4"},
+        AlbumPathCase{"MP4", "/out/holiday", "/out/holiday.mp4", "holiday",
+                      "MP4 视频文件(*.mp4)|*.mp4"},
         AlbumPathCase{"MP4", "/out/Holiday.MP4", "/out/Holiday.MP4", "Holiday",
                       "MP4 视频文件(*.mp4)|*.mp4"}));
 

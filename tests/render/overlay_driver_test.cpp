@@ -49,8 +49,8 @@ TEST(OverlayInTheDriver, CaptionsReachTheFramesButNeverTheOpeningPictures) {
   OverlayHooks hooks = overlay.hooks();
   const auto show = hooks.showOverlays;
   hooks.showOverlays = [&, show] {
-    openings.push_back(captionPixels(
-        QImage(workspace.WorkPath("smxcwjj\\tp_wjj\\pic\\picture_0.rar"), "JPG")));
+    openings.push_back(
+        captionPixels(QImage(workspace.WorkPath("smxcwjj\\tp_wjj\\pic\\picture_0.rar"), "JPG")));
     show();
   };
   driver.setOverlayHooks(hooks);

@@ -8,9 +8,9 @@
 
 #include "lyrics/lyric_words.h"
 #include "model/columns.h"
+#include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/text_codec.h"
-#include "model/frame_clock.h"
 #include "render/frame_overlay.h"
 #include "support/overlay_album.h"
 #include "support/overlay_fixtures.h"

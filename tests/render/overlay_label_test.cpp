@@ -91,10 +91,12 @@ TEST(OverlayLabel, AFillLabelCoversOnlyItsWidth) {
   painter.end();
   const int h = base.size().height();
   EXPECT_GT(countColour(frame, QRect(50, 50, wipe, h), qRgb(0, 0, 255), 8), 200);
-  EXPECT_EQ(countColour(frame, QRect(50 + wipe, 50, base.size().width() - wipe, h),
-                        qRgb(0, 0, 255), 60), 0);
+  EXPECT_EQ(
+      countColour(frame, QRect(50 + wipe, 50, base.size().width() - wipe, h), qRgb(0, 0, 255), 60),
+      0);
   EXPECT_GT(countColour(frame, QRect(50 + wipe, 50, base.size().width() - wipe, h),
-                        qRgb(255, 255, 255), 8), 200);
+                        qRgb(255, 255, 255), 8),
+            200);
 }
 
 TEST(OverlayLabel, ALineFarWiderThanTheFrameIsDrawnOnlyWhereItCanBeSeen) {
@@ -128,7 +130,8 @@ TEST(OverlayPanel, DrawsInStackingOrderAndHidesEverything) {
   }
   panel.Label_LRC.setColor(Qt::red);
   panel.Label_ksc_A1.setColor(Qt::green);
-  const QPoint probe(10 + panel.Label_LRC.size().width() / 2, 10 + panel.Label_LRC.size().height() / 2);
+  const QPoint probe(10 + panel.Label_LRC.size().width() / 2,
+                     10 + panel.Label_LRC.size().height() / 2);
 
   QImage frame = grey(400, 200, 0);
   panel.bringToTop(panel.Label_LRC);

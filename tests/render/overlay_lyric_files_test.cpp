@@ -29,9 +29,8 @@ struct Encoding {
   std::function<QByteArray(const QString&)> bytes;
 };
 
-const Encoding kEncodings[] = {{"GBK", test::gbkBytes},
-                               {"UTF-16", test::utf16LeBomBytes},
-                               {"UTF-8 BOM", test::utf8BomBytes}};
+const Encoding kEncodings[] = {
+    {"GBK", test::gbkBytes}, {"UTF-16", test::utf16LeBomBytes}, {"UTF-8 BOM", test::utf8BomBytes}};
 
 // Every text label of the lyrics and the karaoke, as they would be drawn.
 std::vector<const OverlayLabel*> lyricLabels(OverlayPanel& panel) {
@@ -69,8 +68,8 @@ TEST(LyricFilesOnTheFrame, WordTagsAreNeverDrawnInAnyEncoding) {
     for (int f = 0; f < 200; ++f) {
       album.frame();
       for (const OverlayLabel* label : lyricLabels(album.panel())) {
-        EXPECT_FALSE(label->text().contains(timing)) << e.name << " frame " << f << ": "
-                                                     << label->text().toStdString();
+        EXPECT_FALSE(label->text().contains(timing))
+            << e.name << " frame " << f << ": " << label->text().toStdString();
         if (label == &album.panel().Label_LRC && !shown.contains(label->text()))
           shown << label->text();
       }
@@ -115,11 +114,10 @@ TEST(LyricFilesOnTheFrame, ATranslationStandsUnderItsLineSmallerAndWithinTheFram
       EXPECT_LE(under.pos().x() + under.size().width(), kCanvasWidth);
       EXPECT_GE(line.pos().y(), 0);
       EXPECT_LE(under.pos().y() + under.size().height(), kCanvasHeight - 10) << c.vAlign;
-      const int aloneY = c.vAlign == std::string("xiamian")
-                             ? kCanvasHeight - line.size().height() - 10
-                             : c.vAlign == std::string("zhongjian")
-                                   ? (kCanvasHeight - line.size().height()) / 2
-                                   : 10;
+      const int aloneY =
+          c.vAlign == std::string("xiamian")     ? kCanvasHeight - line.size().height() - 10
+          : c.vAlign == std::string("zhongjian") ? (kCanvasHeight - line.size().height()) / 2
+                                                 : 10;
       EXPECT_EQ(line.pos().y() < aloneY, c.lineMovesUp) << c.vAlign;
 
       // Drawn in the lyric colour (clYellow) in its own box.

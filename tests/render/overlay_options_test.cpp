@@ -25,13 +25,13 @@ OverlayOptions parse(const QStringList& arguments) {
 
 TEST(OverlayOptions, CaptionsBecomeTextEffectRowsOnTheFullPicture) {
   Project project;
-  applyOverlayOptions(project, parse({"--text", "00:03|2|生日快乐", "--text",
-                                      "01:05|23|Happy|20|clYellow|宋体"}));
+  applyOverlayOptions(
+      project, parse({"--text", "00:03|2|生日快乐", "--text", "01:05|23|Happy|20|clYellow|宋体"}));
   const Table& rows = project.ListView_Label;
   ASSERT_EQ(rows.count(), 2);
-  EXPECT_EQ(rows.row(0), (QStringList{"生日快乐", "00:03", "暂无", "tingzhi", "congzuoxiangyou",
-                                      "0", "960", "从左下到右下", "clWhite", "黑体", "10", "0",
-                                      "0", "0", "16777215"}));
+  EXPECT_EQ(rows.row(0),
+            (QStringList{"生日快乐", "00:03", "暂无", "tingzhi", "congzuoxiangyou", "0", "960",
+                         "从左下到右下", "clWhite", "黑体", "10", "0", "0", "0", "16777215"}));
   EXPECT_EQ(rows.cell(1, label_col::start_time), "01:05");
   EXPECT_EQ(rows.cell(1, label_col::y), "540");
   EXPECT_EQ(rows.cell(1, label_col::font_size), "20");
@@ -89,8 +89,7 @@ TEST(OverlayOptions, BadValuesAreRefusedWithTheOptionNamed) {
       applyOverlayOptions(project, parse(c.arguments));
       ADD_FAILURE() << "accepted " << c.arguments.join(' ').toStdString();
     } catch (const Error& e) {
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.mentions)))
-          << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.mentions))) << e.message().toStdString();
     }
     EXPECT_TRUE(project.ListView_Label.empty());
     EXPECT_TRUE(project.suiListView_ksc.empty());

@@ -26,7 +26,8 @@ constexpr int kClosingFrames = 6;
 class PhotoPreview : public ::testing::Test {
  protected:
   PhotoPreview() : ws(dir.qpath() + "/run", dir.qpath() + "/lib") {
-    test::stageInstance(project, ws, 1, test::markerMovie(kInstanceFrames, Qt::red), kInstanceFrames);
+    test::stageInstance(project, ws, 1, test::markerMovie(kInstanceFrames, Qt::red),
+                        kInstanceFrames);
     QImage slot(1200, 800, QImage::Format_RGB32);
     slot.fill(Qt::green);
     writeStagedPicture(slot, staging::slotPicture(ws, "1", "picture_1"));
@@ -39,8 +40,10 @@ class PhotoPreview : public ::testing::Test {
     QElapsedTimer clock;
     clock.start();
     while (!frames.done() && clock.elapsed() < 20000) {
-      if (auto f = frames.take()) out.push_back(std::move(*f));
-      else QThread::msleep(1);
+      if (auto f = frames.take())
+        out.push_back(std::move(*f));
+      else
+        QThread::msleep(1);
     }
     return out;
   }

@@ -105,7 +105,10 @@ TEST_F(RenderDriverTest, SecondMovieOpensOnTheFirstsFrame48WithoutOverlays) {
   QStringList calls;
   std::vector<QImage> openings;
   OverlayHooks hooks;
-  hooks.hideOverlays = [&] { shown = false; calls << "hide"; };
+  hooks.hideOverlays = [&] {
+    shown = false;
+    calls << "hide";
+  };
   hooks.showOverlays = [&] {
     shown = true;
     calls << "show";
@@ -201,8 +204,7 @@ struct LengthCase {
   int soundEntries;
 };
 
-class AlbumLengthRules : public RenderDriverTest,
-                         public testing::WithParamInterface<LengthCase> {};
+class AlbumLengthRules : public RenderDriverTest, public testing::WithParamInterface<LengthCase> {};
 
 TEST_P(AlbumLengthRules, FrameCountAndSoundListFollowTheRule) {
   const LengthCase& c = GetParam();
@@ -210,8 +212,7 @@ TEST_P(AlbumLengthRules, FrameCountAndSoundListFollowTheRule) {
   test::stageInstance(project, workspace, 2, test::markerMovie(30, kSecond), 30);
   for (size_t i = 0; i < c.songFrames.size(); ++i)
     test::addMusicRow(project, QStringLiteral("/m/%1.mp3").arg(i), c.songFrames[i]);
-  project.Edit_tongbu_shezhi =
-      c.followMusic ? word::sui_yinyue_tongbu : word::sui_zhaopian_tongbu;
+  project.Edit_tongbu_shezhi = c.followMusic ? word::sui_yinyue_tongbu : word::sui_zhaopian_tongbu;
   project.album_loops = {c.musicLoop, c.pictureLoop};
   driver.StartAlbum();
   EXPECT_EQ(driver.frameCount(), c.frames);
@@ -220,13 +221,14 @@ TEST_P(AlbumLengthRules, FrameCountAndSoundListFollowTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, AlbumLengthRules,
-    testing::Values(LengthCase{"photos", false, false, false, {75}, 150, 1},
-                    LengthCase{"photosMusicLoopRepeatsToCover", false, true, false, {50, 25}, 150, 4},
-                    LengthCase{"photosMusicLoopLongSong", false, true, false, {500}, 150, 1},
-                    LengthCase{"music", true, false, false, {75, 100}, 175, 2},
-                    LengthCase{"musicShorterThanMovies", true, false, false, {25}, 25, 1},
-                    LengthCase{"musicWithLoops", true, true, true, {200}, 200, 1},
-                    LengthCase{"musicRuleWithoutMusicFollowsPhotos", true, false, false, {}, 150, 0}),
+    testing::Values(
+        LengthCase{"photos", false, false, false, {75}, 150, 1},
+        LengthCase{"photosMusicLoopRepeatsToCover", false, true, false, {50, 25}, 150, 4},
+        LengthCase{"photosMusicLoopLongSong", false, true, false, {500}, 150, 1},
+        LengthCase{"music", true, false, false, {75, 100}, 175, 2},
+        LengthCase{"musicShorterThanMovies", true, false, false, {25}, 25, 1},
+        LengthCase{"musicWithLoops", true, true, true, {200}, 200, 1},
+        LengthCase{"musicRuleWithoutMusicFollowsPhotos", true, false, false, {}, 150, 0}),
     [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RenderDriverTest, MusicRuleHoldsTheLastPictureWithoutClosingMovie) {

@@ -52,8 +52,8 @@ void drainTo(AVCodecContext* codec, AVFormatContext* out, AVStream* stream, AVPa
   }
 }
 
-void makeTone(const std::filesystem::path& path, const char* encoderName, const char* muxer, double seconds,
-              int sampleRate, int channels, double frequency) {
+void makeTone(const std::filesystem::path& path, const char* encoderName, const char* muxer,
+              double seconds, int sampleRate, int channels, double frequency) {
   const AVCodec* codec = avcodec_find_encoder_by_name(encoderName);
   if (!codec) throw std::runtime_error(std::string("media fixture: no encoder ") + encoderName);
   AVFormatContext* raw = nullptr;
@@ -103,10 +103,10 @@ void makeTone(const std::filesystem::path& path, const char* encoderName, const 
             break;
           case AV_SAMPLE_FMT_S32P:
           case AV_SAMPLE_FMT_S32:
-            reinterpret_cast<int32_t*>(frame->extended_data[plane])[slot] = int32_t(v * 2147483647.0);
+            reinterpret_cast<int32_t*>(frame->extended_data[plane])[slot] =
+                int32_t(v * 2147483647.0);
             break;
-          default:
-            throw std::runtime_error("media fixture: unexpected sample format");
+          default: throw std::runtime_error("media fixture: unexpected sample format");
         }
       }
     }
@@ -122,17 +122,18 @@ void makeTone(const std::filesystem::path& path, const char* encoderName, const 
 
 QImage toRgb(const AVFrame* frame) {
   QImage image(frame->width, frame->height, QImage::Format_RGB32);
-  SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                   frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                   nullptr);
+  SwsContext* sws = sws_getContext(
+      frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+      frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   // Decoded as the stream says it was encoded (the scaler assumes BT.601 otherwise).
   if (frame->colorspace == AVCOL_SPC_BT709) {
     int* inverse = nullptr;
     int* table = nullptr;
     int sourceRange = 0, range = 0, brightness = 0, contrast = 0, saturation = 0;
-    sws_getColorspaceDetails(sws, &inverse, &sourceRange, &table, &range, &brightness, &contrast, &saturation);
-    sws_setColorspaceDetails(sws, sws_getCoefficients(SWS_CS_ITU709), sourceRange, table, range, brightness,
-                             contrast, saturation);
+    sws_getColorspaceDetails(sws, &inverse, &sourceRange, &table, &range, &brightness, &contrast,
+                             &saturation);
+    sws_setColorspaceDetails(sws, sws_getCoefficients(SWS_CS_ITU709), sourceRange, table, range,
+                             brightness, contrast, saturation);
   }
   uint8_t* planes[1] = {image.bits()};
   const int strides[1] = {static_cast<int>(image.bytesPerLine())};
@@ -145,8 +146,8 @@ QImage toRgb(const AVFrame* frame) {
 
 void makeToneMp3(const std::filesystem::path& path, double seconds, int sampleRate, int channels,
                  double frequency) {
-  makeTone(path, avcodec_find_encoder_by_name("libmp3lame") ? "libmp3lame" : "mp2", "mp3", seconds, sampleRate,
-           channels, frequency);
+  makeTone(path, avcodec_find_encoder_by_name("libmp3lame") ? "libmp3lame" : "mp2", "mp3", seconds,
+           sampleRate, channels, frequency);
 }
 
 void makeToneWav(const std::filesystem::path& path, double seconds, int sampleRate, int channels,
@@ -168,8 +169,10 @@ MediaFacts readMedia(const std::filesystem::path& path, const std::vector<long l
     CodecPtr codec;
     StreamFacts* facts = nullptr;
   };
-  Decoding video{av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0), nullptr, &facts.video};
-  Decoding audio{av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0), nullptr, &facts.audio};
+  Decoding video{av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0), nullptr,
+                 &facts.video};
+  Decoding audio{av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0), nullptr,
+                 &facts.audio};
   for (Decoding* d : {&video, &audio}) {
     if (d->index < 0) continue;
     const AVStream* stream = raw->streams[d->index];
@@ -179,16 +182,19 @@ MediaFacts readMedia(const std::filesystem::path& path, const std::vector<long l
     check(avcodec_open2(d->codec.get(), codec, nullptr), "open decoder");
     d->facts->present = true;
     d->facts->codec = avcodec_get_name(stream->codecpar->codec_id);
-    if (const char* profile = avcodec_profile_name(stream->codecpar->codec_id, stream->codecpar->profile))
+    if (const char* profile =
+            avcodec_profile_name(stream->codecpar->codec_id, stream->codecpar->profile))
       d->facts->profile = profile;
-    if (const char* format = av_get_pix_fmt_name(static_cast<AVPixelFormat>(stream->codecpar->format));
+    if (const char* format =
+            av_get_pix_fmt_name(static_cast<AVPixelFormat>(stream->codecpar->format));
         format && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
       d->facts->pixelFormat = format;
     d->facts->colourSpace = av_color_space_name(stream->codecpar->color_space);
     d->facts->level = stream->codecpar->level;
     d->facts->width = stream->codecpar->width;
     d->facts->height = stream->codecpar->height;
-    d->facts->frameRate = av_q2d(stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate);
+    d->facts->frameRate =
+        av_q2d(stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate);
     d->facts->sampleRate = stream->codecpar->sample_rate;
     d->facts->channels = stream->codecpar->ch_layout.nb_channels;
   }
@@ -212,7 +218,8 @@ MediaFacts readMedia(const std::filesystem::path& path, const std::vector<long l
     for (Decoding* d : {&video, &audio}) {
       if (d->codec && packet->stream_index == d->index) {
         if (d == &video && (packet->flags & AV_PKT_FLAG_KEY))
-          d->facts->keyFrameTimes.push_back(packet->pts * av_q2d(raw->streams[d->index]->time_base));
+          d->facts->keyFrameTimes.push_back(packet->pts *
+                                            av_q2d(raw->streams[d->index]->time_base));
         avcodec_send_packet(d->codec.get(), packet.get());
         receive(*d);
       }
@@ -233,7 +240,8 @@ std::vector<std::string> mp4Boxes(const std::filesystem::path& path) {
   for (;;) {
     unsigned char header[16];
     if (!in.read(reinterpret_cast<char*>(header), 8)) break;
-    unsigned long long size = (0ULL + header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+    unsigned long long size =
+        (0ULL + header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
     boxes.emplace_back(reinterpret_cast<const char*>(header + 4), 4);
     unsigned long long headerSize = 8;
     if (size == 1) {  // a 64-bit size follows the type
@@ -250,7 +258,9 @@ std::vector<std::string> mp4Boxes(const std::filesystem::path& path) {
 }
 
 int colourDistance(QRgb a, QRgb b) {
-  return (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))) / 3;
+  return (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+          std::abs(qBlue(a) - qBlue(b))) /
+         3;
 }
 
 }  // namespace solvane::test

@@ -17,18 +17,18 @@ void makeToneWav(const std::filesystem::path& path, double seconds, int sampleRa
 
 struct StreamFacts {
   bool present = false;
-  std::string codec;       // codec name, e.g. "mpeg2video", "mp2"
-  std::string profile;     // e.g. "High", "LC"; empty when the codec names none
-  std::string pixelFormat; // e.g. "yuv420p"
-  std::string colourSpace; // matrix the stream declares, e.g. "bt709"; "unknown" when it says none
-  int level = 0;           // H.264: 10 × level number
+  std::string codec;        // codec name, e.g. "mpeg2video", "mp2"
+  std::string profile;      // e.g. "High", "LC"; empty when the codec names none
+  std::string pixelFormat;  // e.g. "yuv420p"
+  std::string colourSpace;  // matrix the stream declares, e.g. "bt709"; "unknown" when it says none
+  int level = 0;            // H.264: 10 × level number
   int width = 0;
   int height = 0;
-  double frameRate = 0;    // frames per second
-  long long frames = 0;    // decoded video frames
+  double frameRate = 0;  // frames per second
+  long long frames = 0;  // decoded video frames
   int sampleRate = 0;
   int channels = 0;
-  long long samples = 0;   // decoded sound samples per channel
+  long long samples = 0;              // decoded sound samples per channel
   std::vector<double> keyFrameTimes;  // seconds of the key frames (video), in stream order
   double seconds() const { return frames > 0 ? frames / frameRate : double(samples) / sampleRate; }
 };
@@ -42,7 +42,8 @@ struct MediaFacts {
 };
 
 // Decodes the whole file; keeps the pictures of the frame numbers in `keepFrames`.
-MediaFacts readMedia(const std::filesystem::path& path, const std::vector<long long>& keepFrames = {});
+MediaFacts readMedia(const std::filesystem::path& path,
+                     const std::vector<long long>& keepFrames = {});
 
 // The top-level boxes of an MP4 file in file order, e.g. {"ftyp", "moov", "mdat"}.
 std::vector<std::string> mp4Boxes(const std::filesystem::path& path);

@@ -24,24 +24,24 @@ void OverlayAlbum::addSongFiles(long long frames, const std::optional<QByteArray
   if (lrc) {
     const auto path = dir_ / (name + ".lrc").toStdString();
     writeFile(path, *lrc);
-    project.ListView_daoru_LRC.append(
-        {QString::number(project.ListView_daoru_LRC.count() + 1), name, ".lrc",
-         QString::fromStdString(path.string()), key, name, "clYellow", "65535", "10", "黑体",
-         "cuti", "wu", "wu", "juzhong", "xiamian"});
+    project.ListView_daoru_LRC.append({QString::number(project.ListView_daoru_LRC.count() + 1),
+                                       name, ".lrc", QString::fromStdString(path.string()), key,
+                                       name, "clYellow", "65535", "10", "黑体", "cuti", "wu", "wu",
+                                       "juzhong", "xiamian"});
   }
   if (karaoke) {
     const auto path = dir_ / (name + "_karaoke" + karaokeEnding).toStdString();
     writeFile(path, *karaoke);
-    project.suiListView_ksc.append(
-        {QString::number(project.suiListView_ksc.count() + 1), name, "clWhite", "clBlue", "黑体",
-         "25", "T", "F", "F", QString::fromStdString(path.string()), "16777215", "16711680",
-         "jianti"});
+    project.suiListView_ksc.append({QString::number(project.suiListView_ksc.count() + 1), name,
+                                    "clWhite", "clBlue", "黑体", "25", "T", "F", "F",
+                                    QString::fromStdString(path.string()), "16777215", "16711680",
+                                    "jianti"});
   }
 }
 
 void OverlayAlbum::addText(const QString& start, QLatin1String motion, const QString& bold) {
-  project.ListView_Label.append({QStringLiteral("生日快乐"), start, "暂无", "tingzhi", motion,
-                                 "0", "300", "从左向右", "clWhite", "黑体", "20", bold, "0", "0",
+  project.ListView_Label.append({QStringLiteral("生日快乐"), start, "暂无", "tingzhi", motion, "0",
+                                 "300", "从左向右", "clWhite", "黑体", "20", bold, "0", "0",
                                  "16777215"});
 }
 

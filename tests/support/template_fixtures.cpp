@@ -12,7 +12,7 @@ TemplateParameters templateWithSlots(const QString& orientation, const QString& 
   const qsizetype slots = split_bar_list(orientation).size();
   const QString widths = QStringLiteral("|") + QStringLiteral("800|").repeated(slots);
   const QString heights = QStringLiteral("|") + QStringLiteral("600|").repeated(slots);
-  return {type,        QStringLiteral("测试"), QString::number(slots), widths, heights,
+  return {type,        QStringLiteral("测试"),  QString::number(slots), widths, heights,
           orientation, QStringLiteral("a.jpg"), QStringLiteral("250")};
 }
 

@@ -19,7 +19,8 @@ struct LibraryTemplate {
 TemplateParameters templateWithSlots(const QString& orientation, const QString& type = "t");
 
 // Writes the parameter and movie package of every template under `libraryRoot`.
-void writeTemplateLibrary(const QString& libraryRoot, const std::vector<LibraryTemplate>& templates);
+void writeTemplateLibrary(const QString& libraryRoot,
+                          const std::vector<LibraryTemplate>& templates);
 
 // Where the parameter and movie package of `fileName` go below `libraryRoot`.
 QString parameterPackagePath(const QString& libraryRoot, const QString& fileName);

@@ -97,14 +97,14 @@ TEST_F(CatalogLoading, RowsCarryTheParametersThePairedMovieAndTheirSequence) {
   load();
 
   const QStringList row = project.ListView_mobancanshu.row(2);
-  EXPECT_EQ(row, (QStringList{"浪漫婚礼", "测试", "2", "|800|800|", "|600|600|",
-                              "|shuheng|heng|", "p1.jpg|p2.jpg",
-                              test::moviePackagePath(lib(), "c.rar"), "gaojimoban", "2", "375"}));
+  EXPECT_EQ(row, (QStringList{"浪漫婚礼", "测试", "2", "|800|800|", "|600|600|", "|shuheng|heng|",
+                              "p1.jpg|p2.jpg", test::moviePackagePath(lib(), "c.rar"), "gaojimoban",
+                              "2", "375"}));
   ASSERT_EQ(project.ListView_gaojimoban.count(), 1);
   EXPECT_EQ(project.ListView_gaojimoban.row(0),
             (QStringList{"浪漫婚礼", "测试", "2", "|800|800|", "|600|600|", "|shuheng|heng|",
-                         "p1.jpg|p2.jpg", test::moviePackagePath(lib(), "c.rar"), "gaojimoban",
-                         "2", "2", "0", "375"}));
+                         "p1.jpg|p2.jpg", test::moviePackagePath(lib(), "c.rar"), "gaojimoban", "2",
+                         "2", "0", "375"}));
   EXPECT_EQ(project.ListView_shuzhaopian.cell(0, catalog_col::tpl_seq), "1");
 }
 
@@ -148,8 +148,8 @@ TEST_F(CatalogLoading, AnEmptyLibraryGivesEmptyCatalogsAndAFreshScratchFolder) {
 }
 
 TEST_F(CatalogLoading, UnequalPackageCountsAreAnErrorInsteadOfAMispairing) {
-  test::writeTemplateLibrary(lib(), {{"a.rar", templateWithSlots("|heng|")},
-                                     {"b.rar", templateWithSlots("|shu|")}});
+  test::writeTemplateLibrary(
+      lib(), {{"a.rar", templateWithSlots("|heng|")}, {"b.rar", templateWithSlots("|shu|")}});
   QFile::remove(test::moviePackagePath(lib(), "a.rar"));
   const QString message = expectError([&] { load(); });
   EXPECT_TRUE(message.contains("2 parameter packages")) << message.toStdString();
@@ -177,7 +177,8 @@ TEST_P(BadParameterPackage, StopsLoadingWithAnErrorNamingThePackage) {
   test::writeFile(dir / "lib/smxcwjj/wj_0_or_2/wjj_02/b.rar", GetParam().bytes());
 
   const QString message = expectError([&] { load(); });
-  EXPECT_TRUE(message.contains(test::parameterPackagePath(lib(), "b.rar"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(test::parameterPackagePath(lib(), "b.rar")))
+      << message.toStdString();
   EXPECT_TRUE(message.contains(GetParam().reason)) << message.toStdString();
   ASSERT_EQ(project.ListView_mobancanshu.count(), 1);
   EXPECT_EQ(project.ListView_mobancanshu.cell(0, param_col::tpl_seq), "0");
@@ -193,14 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadParameterPackage,
     testing::Values(
         BadPackage{"ZeroBytes", [] { return QByteArray(); }, "s_y_l_x"},
-        BadPackage{"NoMarker",
-                   [] { return wrap_package("[1]\r\nmblx=x\r\nszhz=|heng|\r\n"); }, "s_y_l_x"},
+        BadPackage{"NoMarker", [] { return wrap_package("[1]\r\nmblx=x\r\nszhz=|heng|\r\n"); },
+                   "s_y_l_x"},
         BadPackage{"WrongMarker",
                    [] { return wrap_package("[l_x_w_j_s_y]\r\nl_x_w_j_s_y=S_Y_L_X\r\n"); },
                    "s_y_l_x"},
         BadPackage{"DamagedLayer", damagedPackage, "damaged package"},
-        BadPackage{"TruncatedPackage",
-                   [] { return wrap_package("[1]\r\n").left(20); }, "damaged package"}),
+        BadPackage{"TruncatedPackage", [] { return wrap_package("[1]\r\n").left(20); },
+                   "damaged package"}),
     [](const testing::TestParamInfo<BadPackage>& info) { return std::string(info.param.name); });
 
 TEST(ClassMark, MatchesTheWholeList) {

@@ -21,7 +21,8 @@ QByteArray movieText(const char* camera, const char* layers, int frames = 40) {
 TEST(MovieMoves, AnEntranceArrivesAtRestAndAnExitLeavesFromIt) {
   const Movie m = parse_movie(movieText("", R"({"kind": "solid", "box": [0, 0, 100, 100],
       "x": 30, "enter": {"move": "left", "at": 10, "length": 10, "distance": 400},
-      "leave": {"move": "rise", "at": 30, "length": 5, "easing": "linear"}})"), "m.rar");
+      "leave": {"move": "rise", "at": 30, "length": 5, "easing": "linear"}})"),
+                              "m.rar");
   const Transform& t = m.layers[0].transform;
   EXPECT_DOUBLE_EQ(t.pose(0).x, 30 - 400) << "waits off to the left";
   EXPECT_DOUBLE_EQ(t.pose(0).opacity, 0);
@@ -34,18 +35,19 @@ TEST(MovieMoves, AnEntranceArrivesAtRestAndAnExitLeavesFromIt) {
 
 TEST(MovieMoves, AFlipTurnsTheCardEdgeOnWithoutFading) {
   const Movie m = parse_movie(movieText("", R"({"kind": "solid",
-      "enter": {"move": "flip", "at": 0, "length": 10}})"), "m.rar");
+      "enter": {"move": "flip", "at": 0, "length": 10}})"),
+                              "m.rar");
   EXPECT_DOUBLE_EQ(m.layers[0].transform.pose(0).turn, 90);
   EXPECT_DOUBLE_EQ(m.layers[0].transform.pose(0).opacity, 1);
   EXPECT_DOUBLE_EQ(m.layers[0].transform.pose(10).turn, 0);
 }
 
 TEST(MovieCamera, CarriesLayersByTheirParallaxButNeverTheOpeningPicture) {
-  const Movie m = parse_movie(
-      movieText(R"({"x": [[0, 960], [10, 1200]], "zoom": [[0, 1], [10, 2]]})",
-                R"({"kind": "solid"}, {"kind": "solid", "parallax": 0.5},
+  const Movie m =
+      parse_movie(movieText(R"({"x": [[0, 960], [10, 1200]], "zoom": [[0, 1], [10, 2]]})",
+                            R"({"kind": "solid"}, {"kind": "solid", "parallax": 0.5},
                    {"kind": "picture", "source": "picture_0"})"),
-      "m.rar");
+                  "m.rar");
   EXPECT_DOUBLE_EQ(m.layers[0].parallax, 1);
   EXPECT_DOUBLE_EQ(m.layers[2].parallax, 0) << "the opening picture stays put by default";
   const QTransform full = m.camera.view(10, 1), half = m.camera.view(10, 0.5);
@@ -60,10 +62,11 @@ TEST(MovieCamera, ZoomingInShowsTheMiddleLargerAndLeavesStillLayersAlone) {
   // A white square in the middle of a black field, and a red corner mark that does not
   // follow the camera. At zoom 2 the square covers twice the width.
   const QByteArray text = movieText(R"({"zoom": [[0, 1], [10, 2, "linear"]]})",
-      R"({"kind": "solid", "color": "#000000", "parallax": 0},
+                                    R"({"kind": "solid", "color": "#000000", "parallax": 0},
          {"kind": "shape", "shape": "rect", "box": [860, 440, 200, 200], "color": "#ffffff"},
          {"kind": "shape", "shape": "rect", "box": [0, 0, 100, 100], "color": "#ff0000",
-          "parallax": 0})", 11);
+          "parallax": 0})",
+                                    11);
   test::ScratchDir dir;
   const test::StagedMovie stage = test::stageMovie(dir.path(), text);
   test::writeJpeg(stage.openingPicture, {480, 270}, Qt::black);
@@ -92,8 +95,8 @@ TEST(MovieCamera, RefusesMoviesThatShowPastTheCanvasOrContradictThemselves) {
   const Refused cases[] = {
       {"zoom below 1", R"({"zoom": [[0, 1], [20, 0.8]]})", R"({"kind": "solid"})",
        "m.rar: camera: \"zoom\" below 1 at frame 1 would show past the canvas"},
-      {"view past the edge", R"({"x": [[0, 960], [10, 1400]], "zoom": 1.5})", R"({"kind": "solid"})",
-       "m.rar: camera: the view passes the canvas edge at frame 6"},
+      {"view past the edge", R"({"x": [[0, 960], [10, 1400]], "zoom": 1.5})",
+       R"({"kind": "solid"})", "m.rar: camera: the view passes the canvas edge at frame 6"},
       {"parallax above 1", "", R"({"kind": "solid", "parallax": 2})",
        "m.rar: layer 0: \"parallax\" must lie between 0 and 1"},
       {"unknown move", "", R"({"kind": "solid", "enter": {"move": "wobble"}})",
@@ -117,9 +120,10 @@ TEST(MovieCamera, RefusesMoviesThatShowPastTheCanvasOrContradictThemselves) {
 
 TEST(MovieFile, AnInstantPrintHasADeeperLowerBorder) {
   const QByteArray text = movieText("",
-      R"({"kind": "solid", "color": "#000000"},
+                                    R"({"kind": "solid", "color": "#000000"},
          {"kind": "picture", "source": "picture_1", "box": [760, 340, 400, 300],
-          "border": {"width": 20, "color": "#ffffff", "bottom": 80}})", 5);
+          "border": {"width": 20, "color": "#ffffff", "bottom": 80}})",
+                                    5);
   test::ScratchDir dir;
   const test::StagedMovie stage = test::stageMovie(dir.path(), text);
   test::writeJpeg(stage.openingPicture, {480, 270}, Qt::black);

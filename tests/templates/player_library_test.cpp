@@ -46,8 +46,9 @@ struct Shipped {
 std::vector<double> placement(const Movie& movie, const Layer& l, int f) {
   const Pose p = l.transform.pose(f);
   const QTransform v = movie.camera.view(f, l.parallax);
-  return {p.x, p.y, p.scale * p.scaleX, p.scale * p.scaleY, p.rotation, p.turn,
-          l.zoom.at(f), l.panX.at(f), l.panY.at(f), v.m11(), v.dx(), v.dy()};
+  return {p.x,    p.y,          p.scale * p.scaleX, p.scale * p.scaleY, p.rotation,
+          p.turn, l.zoom.at(f), l.panX.at(f),       l.panY.at(f),       v.m11(),
+          v.dx(), v.dy()};
 }
 
 // The first frame after the hand-over at which a photograph on screen has not moved for
@@ -141,7 +142,11 @@ TEST(TemplateLibrary, EveryShippedTemplateUnpacksAndMatchesItsMovie) {
     EXPECT_EQ(firstStillFrame(movie), -1) << "every photograph keeps moving after the hand-over";
     EXPECT_EQ(firstFaceCut(movie), -1) << "zoom and pan keep where a face would be in view";
     const QString family = QJsonDocument::fromJson(source)
-                               .object().value("template").toObject().value("family").toString();
+                               .object()
+                               .value("template")
+                               .toObject()
+                               .value("family")
+                               .toString();
     EXPECT_FALSE(family.isEmpty()) << "every template belongs to a family";
     bool zero = true;
     for (int k = 1; k <= photos; ++k) {
@@ -196,9 +201,13 @@ TEST(TemplateLibrary, EveryShippedTemplateUnpacksAndMatchesItsMovie) {
   EXPECT_GE(count([](const Shipped& s) {
               const QStringList o = split_bar_list(s.orientation);
               return o.contains(word::heng) && o.contains(word::shu);
-            }), 2) << "mixed templates";
-  EXPECT_GE(count([&](const Shipped& s) { return s.zeroSlots && s.orientation == single("heng"); }), 1);
-  EXPECT_GE(count([&](const Shipped& s) { return s.zeroSlots && s.orientation == single("shu"); }), 1);
+            }),
+            2)
+      << "mixed templates";
+  EXPECT_GE(count([&](const Shipped& s) { return s.zeroSlots && s.orientation == single("heng"); }),
+            1);
+  EXPECT_GE(count([&](const Shipped& s) { return s.zeroSlots && s.orientation == single("shu"); }),
+            1);
 }
 
 TEST(TemplateLibrary, ClosingMovieCarriesOnFromTheLastPicture) {
@@ -215,8 +224,7 @@ TEST(TemplateLibrary, ClosingMovieCarriesOnFromTheLastPicture) {
   player.setFrameNum(-1);
   EXPECT_TRUE(test::closeColour(player.grab().pixel(20, 20), last.rgb()));
   player.setFrameNum(player.TotalFrames() - 1);
-  EXPECT_TRUE(test::closeColour(player.grab().pixel(20, 20), qRgb(0, 0, 0)))
-      << "ends in black";
+  EXPECT_TRUE(test::closeColour(player.grab().pixel(20, 20), qRgb(0, 0, 0))) << "ends in black";
 }
 
 }  // namespace

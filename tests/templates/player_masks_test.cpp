@@ -14,9 +14,9 @@ const QColor kOpening("#20c040"), kField("#d02020");
 
 struct MaskCase {
   const char* name;
-  const char* mask;         // JSON of the mask, progress 0 -> 1 over frames 0 ... 10
-  QPoint covered;           // still shows the opening picture at frame 5
-  QPoint revealed;          // already shows the field at frame 5
+  const char* mask;  // JSON of the mask, progress 0 -> 1 over frames 0 ... 10
+  QPoint covered;    // still shows the opening picture at frame 5
+  QPoint revealed;   // already shows the field at frame 5
 };
 
 class MaskedHandOver : public testing::TestWithParam<MaskCase> {};
@@ -49,23 +49,37 @@ TEST_P(MaskedHandOver, HalfWayTheOpeningPictureCoversOnlyItsRegion) {
 }
 
 const MaskCase kMasks[] = {
-    {"iris", R"({"kind": "iris", "invert": true, "progress": [[0, 0], [10, 1, "linear"]]})",
-     {40, 40}, {960, 540}},
-    {"clock", R"({"kind": "clock", "invert": true, "progress": [[0, 0], [10, 1, "linear"]]})",
-     {400, 540}, {1500, 540}},
-    {"blinds", R"({"kind": "blinds", "count": 4, "invert": true,
+    {"iris",
+     R"({"kind": "iris", "invert": true, "progress": [[0, 0], [10, 1, "linear"]]})",
+     {40, 40},
+     {960, 540}},
+    {"clock",
+     R"({"kind": "clock", "invert": true, "progress": [[0, 0], [10, 1, "linear"]]})",
+     {400, 540},
+     {1500, 540}},
+    {"blinds",
+     R"({"kind": "blinds", "count": 4, "invert": true,
                    "progress": [[0, 0], [10, 1, "linear"]]})",
-     {400, 540}, {60, 540}},
-    {"split", R"({"kind": "split", "invert": true, "progress": [[0, 0], [10, 1, "linear"]]})",
-     {40, 540}, {960, 540}},
-    {"box", R"({"kind": "box", "invert": true, "progress": [[0, 0], [10, 1, "linear"]]})",
-     {20, 20}, {960, 540}},
-    {"soft wipe", R"({"kind": "linear", "softness": 100, "invert": true,
+     {400, 540},
+     {60, 540}},
+    {"split",
+     R"({"kind": "split", "invert": true, "progress": [[0, 0], [10, 1, "linear"]]})",
+     {40, 540},
+     {960, 540}},
+    {"box",
+     R"({"kind": "box", "invert": true, "progress": [[0, 0], [10, 1, "linear"]]})",
+     {20, 20},
+     {960, 540}},
+    {"soft wipe",
+     R"({"kind": "linear", "softness": 100, "invert": true,
                       "progress": [[0, 0], [10, 1, "linear"]]})",
-     {1800, 540}, {200, 540}},
-    {"hard wipe down", R"({"kind": "linear", "angle": 90, "invert": true,
+     {1800, 540},
+     {200, 540}},
+    {"hard wipe down",
+     R"({"kind": "linear", "angle": 90, "invert": true,
                            "progress": [[0, 0], [10, 1, "linear"]]})",
-     {960, 1000}, {960, 100}},
+     {960, 1000},
+     {960, 100}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MaskedHandOver, testing::ValuesIn(kMasks),

@@ -55,7 +55,8 @@ TEST(MovieFile, KeysAreReadInAnyOrderAndSlotsListedOnce) {
        "opacity": [[30, 1], [0, 0, "linear"]]},
       {"kind": "picture", "source": "picture_1", "box": [500, 0, 640, 480]},
       {"kind": "picture", "source": "picture_2", "box": [0, 600, 100, 100]},
-      {"kind": "picture", "source": "picture_0"}]})", "m.rar");
+      {"kind": "picture", "source": "picture_0"}]})",
+                              "m.rar");
   EXPECT_EQ(m.frames, 50);
   EXPECT_EQ(m.slots(), (std::vector<int>{1, 2}));
   EXPECT_TRUE(m.usesOpeningPicture());
@@ -68,7 +69,8 @@ TEST(MovieFile, KeysAreReadInAnyOrderAndSlotsListedOnce) {
 TEST(MovieFile, ErrorsNameTheLayer) {
   try {
     parse_movie(R"({"format": "solvane-movie", "version": 1, "frames": 5,
-      "layers": [{"kind": "solid"}, {"kind": "shape", "shape": "hexagon"}]})", "m.rar");
+      "layers": [{"kind": "solid"}, {"kind": "shape", "shape": "hexagon"}]})",
+                "m.rar");
     FAIL() << "accepted";
   } catch (const Error& e) {
     EXPECT_EQ(e.message(), "m.rar: layer 1: unknown shape \"hexagon\"");

@@ -65,8 +65,7 @@ TEST(TemplatePlayerProtocol, LoadingIssuesThePictureZeroCommandAndAnswersTheIden
   TemplatePlayer player;
   EXPECT_FALSE(player.identityOk()) << "no movie yet";
   QStringList commands;
-  player.setFSCommandHandler(
-      [&](const QString& command, const QString&) { commands << command; });
+  player.setFSCommandHandler([&](const QString& command, const QString&) { commands << command; });
   player.setMovie(stage.movie.moviePath);
   EXPECT_EQ(commands, QStringList{"picture_0"});
   EXPECT_EQ(player.GetVariable("l_x_z_f_c"), "l_x_z_f_c_s_y_w_j");
@@ -178,10 +177,12 @@ TEST(TemplatePlayerPictures, MissingOrUnreadablePicturesLeaveTheirPlaceEmptyAndA
   player.setFSCommandHandler([&](const QString& c, const QString&) { commands << c; });
   ASSERT_NO_THROW(player.setMovie(stage.movie.moviePath));
   EXPECT_EQ(commands, QStringList{"picture_0"}) << "the movie still starts";
-  const QStringList expected = {
-      QString::fromStdString(stage.movie.openingPicture.string()),
-      QString::fromStdString(stage.movie.slotPicture(2).string())};
-  auto sorted = [](QStringList l) { l.sort(); return l; };
+  const QStringList expected = {QString::fromStdString(stage.movie.openingPicture.string()),
+                                QString::fromStdString(stage.movie.slotPicture(2).string())};
+  auto sorted = [](QStringList l) {
+    l.sort();
+    return l;
+  };
   EXPECT_EQ(sorted(player.missingPictures()), sorted(expected));
   EXPECT_EQ(sorted(warned), sorted(expected));
   const QImage last = frameAt(player, 39);

@@ -38,7 +38,9 @@ std::string firstDifference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
       if (a.pixel(x, y) != b.pixel(x, y))
-        return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + QString::number(a.pixel(x, y), 16).toStdString() + " against " + QString::number(b.pixel(x, y), 16).toStdString();
+        return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) +
+               "): " + QString::number(a.pixel(x, y), 16).toStdString() + " against " +
+               QString::number(b.pixel(x, y), 16).toStdString();
   return "no difference";
 }
 

@@ -33,7 +33,8 @@ struct OutcomeCase {
 TEST(JobRunner, EachEndingArrivesAsExactlyOneOutcomeOnTheUiThread) {
   const OutcomeCase cases[] = {
       {"success", [](const JobControl&) {}, "succeeded", {}},
-      {"error", [](const JobControl&) { throw Error(QStringLiteral("photo.jpg: not a JPEG file")); },
+      {"error",
+       [](const JobControl&) { throw Error(QStringLiteral("photo.jpg: not a JPEG file")); },
        "failed", QStringLiteral("photo.jpg: not a JPEG file")},
       {"foreign exception", [](const JobControl&) { throw std::runtime_error("bad_alloc-like"); },
        "failed", QStringLiteral("bad_alloc-like")},
@@ -45,7 +46,8 @@ TEST(JobRunner, EachEndingArrivesAsExactlyOneOutcomeOnTheUiThread) {
         stopped(&runner, &JobRunner::stopped), finished(&runner, &JobRunner::finished);
     Qt::HANDLE uiThread = QThread::currentThreadId();
     Qt::HANDLE endThread = nullptr;
-    QObject::connect(&runner, &JobRunner::finished, [&] { endThread = QThread::currentThreadId(); });
+    QObject::connect(&runner, &JobRunner::finished,
+                     [&] { endThread = QThread::currentThreadId(); });
     runner.start(c.work);
     ASSERT_TRUE(waitFinished(runner, finished)) << c.name;
     EXPECT_EQ(succeeded.count(), QLatin1String(c.signal) == "succeeded" ? 1 : 0) << c.name;

@@ -24,8 +24,9 @@ using ui::KaraokeWindow;
 class KaraokeWindowTest : public UiTest {
  protected:
   QString kscFile(const std::string& name = "k.ksc") {
-    return textFile(name, "karaoke.add('00:02.000', '00:03.200', '第一行', '400,400,400');\n"
-                          "karaoke.add('00:04.000', '00:05.000', '第二行', '300,300,400');\n");
+    return textFile(name,
+                    "karaoke.add('00:02.000', '00:03.200', '第一行', '400,400,400');\n"
+                    "karaoke.add('00:04.000', '00:05.000', '第二行', '300,300,400');\n");
   }
   void importInto(KaraokeWindow& w, const QStringList& files) {
     questions.answerFiles(files);
@@ -57,10 +58,13 @@ TEST_F(KaraokeWindowTest, ChecksRefuseWithTheirMessages) {
   struct Case {
     const char* button;
     const char* message;
-  } empty[] = {{"播放", "没有选择音乐文件！"},          {"暂停", "没有选择音乐文件！"},
-               {"删除歌词", "没有导入卡拉OK歌词文件！"}, {"全删歌词", "没有导入卡拉OK歌词文件！"},
+  } empty[] = {{"播放", "没有选择音乐文件！"},
+               {"暂停", "没有选择音乐文件！"},
+               {"删除歌词", "没有导入卡拉OK歌词文件！"},
+               {"全删歌词", "没有导入卡拉OK歌词文件！"},
                {"设置歌词", "没有导入卡拉OK歌词文件！"}},
-    imported[] = {{"删除歌词", "没有选中卡拉OK歌词文件！"}, {"设置歌词", "没有选中卡拉OK歌词文件！"}};
+    imported[] = {{"删除歌词", "没有选中卡拉OK歌词文件！"},
+                  {"设置歌词", "没有选中卡拉OK歌词文件！"}};
   for (const Case& c : empty) EXPECT_EQ(click(w, c.button), c.message) << c.button;
   importInto(w, {kscFile()});
   for (const Case& c : imported) EXPECT_EQ(click(w, c.button), c.message) << c.button;
@@ -107,7 +111,8 @@ TEST_F(KaraokeWindowTest, PauseHoldsTheSongAndItsFillPlayGoesOnStopStartsAgain) 
   playback->advance(5'000);
   EXPECT_EQ(playback->positionMs(), 2'600);
   w.button("播放")->click();
-  EXPECT_EQ(w.preview().label(KaraokeLabelId::A2).size().width(), filled) << "resumed, not restarted";
+  EXPECT_EQ(w.preview().label(KaraokeLabelId::A2).size().width(), filled)
+      << "resumed, not restarted";
   playback->advance(300);  // into the third unit
   w.tick();
   EXPECT_GT(w.preview().label(KaraokeLabelId::A2).size().width(), filled);

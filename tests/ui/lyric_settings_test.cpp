@@ -210,10 +210,10 @@ TEST_F(LyricSettingsTest, AnAlbumDrawsEachSongsLyricWhereThePlacementRulePutsIt)
   // The ink stays inside the boxes the rule gives (a pixel of encoding blur aside).
   const QRect ink1 = inkIn(during1, QRect(0, 900, 1920, 180));
   const QRect ink2 = inkIn(during2, QRect(0, 0, 340, 300));
-  EXPECT_TRUE(bottom.adjusted(-3, -3, 3, 3).contains(ink1)) << ink1.x() << "," << ink1.y() << " "
-                                                            << ink1.width() << "x" << ink1.height();
-  EXPECT_TRUE(topLeft.adjusted(-3, -3, 3, 3).contains(ink2)) << ink2.x() << "," << ink2.y() << " "
-                                                             << ink2.width() << "x" << ink2.height();
+  EXPECT_TRUE(bottom.adjusted(-3, -3, 3, 3).contains(ink1))
+      << ink1.x() << "," << ink1.y() << " " << ink1.width() << "x" << ink1.height();
+  EXPECT_TRUE(topLeft.adjusted(-3, -3, 3, 3).contains(ink2))
+      << ink2.x() << "," << ink2.y() << " " << ink2.width() << "x" << ink2.height();
   EXPECT_NEAR(ink1.center().x(), 960, 6);
 }
 

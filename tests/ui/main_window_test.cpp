@@ -42,7 +42,8 @@ TEST_F(MainWindowTest, AddedPhotographsAppearAsCellsAndListRowsInTableOrder) {
   // Cell i shows thumbnail file i + 1: the photograph of row i, at its own proportions.
   const QSize expected[] = {{158, 120}, {120, 158}, {158, 158}};
   for (int i = 0; i < 3; ++i) {
-    const QPixmap cell = pane->iconView()->model()->index(i, 0).data(Qt::DecorationRole).value<QPixmap>();
+    const QPixmap cell =
+        pane->iconView()->model()->index(i, 0).data(Qt::DecorationRole).value<QPixmap>();
     EXPECT_EQ(cell.size(), expected[i]) << "cell " << i;
   }
 
@@ -63,7 +64,8 @@ TEST_F(MainWindowTest, ABatchWithABadFileNamesItAndImportsTheRest) {
   addPhotos({photo("a.jpg", 640, 480, Qt::red), bad});
   EXPECT_EQ(session->project.ListView_daoruxiangpian.count(), 1);
   ASSERT_EQ(questions.messages.size(), 1);
-  EXPECT_TRUE(questions.messages[0].contains(QStringLiteral("broken.jpg"))) << questions.messages[0].toStdString();
+  EXPECT_TRUE(questions.messages[0].contains(QStringLiteral("broken.jpg")))
+      << questions.messages[0].toStdString();
   EXPECT_EQ(window->pane(PaneKind::Photos)->iconView()->model()->rowCount(), 1);
 }
 
@@ -104,9 +106,10 @@ TEST_F(MainWindowTest, ModeSwitchesFollowTheWindowWideModeAndPaneSelectors) {
 
 TEST_F(MainWindowTest, SummaryShowsTheProjectAndItsSettings) {
   window->summary()->refresh();
-  EXPECT_EQ(window->summary()->lines(),
-            (QStringList{"相片数量:0张", "音乐数量:0个", "歌词数量:0个", "文字特效:0个", "画面特效:0个",
-                         "画面质量:高清画质", "电视制式:PAL制式", "相册长度:相片为准"}));
+  EXPECT_EQ(
+      window->summary()->lines(),
+      (QStringList{"相片数量:0张", "音乐数量:0个", "歌词数量:0个", "文字特效:0个", "画面特效:0个",
+                   "画面质量:高清画质", "电视制式:PAL制式", "相册长度:相片为准"}));
   addPhotos({photo("a.jpg", 640, 480, Qt::red)});
   session->project.Edit_VCDSVCDDVD_zhishi = word::NTSC;
   QTest::qWait(120);  // the 50 ms refresh
@@ -118,7 +121,8 @@ TEST_F(MainWindowTest, PickingAListRowShowsItsThumbnailInTheViewer) {
   addPhotos({photo("a.jpg", 640, 480, Qt::red)});
   window->setListMode(PaneKind::Photos);
   QTableView* list = window->pane(PaneKind::Photos)->listView();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->model()->index(0, 1)).center());
   EXPECT_EQ(window->summary()->viewerCaption()->text(), QStringLiteral("        相片缩略图预览"));
   EXPECT_EQ(window->summary()->viewerPicture()->pixmap().size(), QSize(158, 120));
 }

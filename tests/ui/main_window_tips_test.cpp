@@ -107,10 +107,12 @@ TEST_F(MainWindowTipsTest, EveryContextMenuEntryStandsInItsPlace) {
     QStringList order;
   } panes[] = {
       {PaneKind::Photos, {"删除相片", "全部删除", "相片剪裁", "图标格式", "列表格式", "预览效果"}},
-      {PaneKind::Music, {"删除音乐", "全部删除", "手动绑定", "自动绑定", "手动解绑", "全部解绑",
-                         "图标格式", "列表格式", "音乐预览"}},
-      {PaneKind::Lyrics, {"删除歌词", "全部删除", "手动绑定", "自动绑定", "手动解绑", "全部解绑",
-                          "图标格式", "列表格式", "歌词设置", "歌词预览"}},
+      {PaneKind::Music,
+       {"删除音乐", "全部删除", "手动绑定", "自动绑定", "手动解绑", "全部解绑", "图标格式",
+        "列表格式", "音乐预览"}},
+      {PaneKind::Lyrics,
+       {"删除歌词", "全部删除", "手动绑定", "自动绑定", "手动解绑", "全部解绑", "图标格式",
+        "列表格式", "歌词设置", "歌词预览"}},
   };
   for (const auto& p : panes) {
     const QStringList present = entries(window->pane(p.kind)->contextMenu());
@@ -121,7 +123,8 @@ TEST_F(MainWindowTipsTest, EveryContextMenuEntryStandsInItsPlace) {
     int last = -1;
     for (const QString& e : present) {
       const int at = p.order.indexOf(e);
-      EXPECT_GT(at, last) << e.toStdString() << " out of place in " << present.join(",").toStdString();
+      EXPECT_GT(at, last) << e.toStdString() << " out of place in "
+                          << present.join(",").toStdString();
       last = at;
     }
   }
@@ -205,7 +208,8 @@ TEST_F(MainWindowTipsTest, TheUserGuideAndTheTemplatePageOpenFromTheInstalledFil
     while ((at = html.indexOf(QStringLiteral("src=\""), at)) >= 0) {
       at += 5;
       const QString src = html.mid(at, html.indexOf('"', at) - at);
-      EXPECT_TRUE(QFileInfo::exists(QFileInfo(page.toLocalFile()).dir().filePath(src))) << src.toStdString();
+      EXPECT_TRUE(QFileInfo::exists(QFileInfo(page.toLocalFile()).dir().filePath(src)))
+          << src.toStdString();
       ++pictures;
     }
     EXPECT_GT(pictures, 0);

@@ -34,8 +34,7 @@ class MediaPanesTest : public UiTest {
   void addMedia(int songs, int lyrics) {
     if (songs > 0) {
       QStringList files;
-      for (int i = 1; i <= songs; ++i)
-        files << song("s" + std::to_string(i) + ".mp3", 1.0);
+      for (int i = 1; i <= songs; ++i) files << song("s" + std::to_string(i) + ".mp3", 1.0);
       questions.answerFiles(files);
       window->addMusicCommand();
     }
@@ -66,15 +65,21 @@ class MediaPanesTest : public UiTest {
     return pane(kind)->listView()->model()->index(row, column).data().toString();
   }
   QImage cellPicture(PaneKind kind, int row) const {
-    return pane(kind)->iconView()->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    return pane(kind)
+        ->iconView()
+        ->model()
+        ->index(row, 0)
+        .data(Qt::DecorationRole)
+        .value<QPixmap>()
+        .toImage();
   }
   // Records the window's title and question and presses one of its buttons.
   static test::ScriptedQuestions::WindowHandler answerConfirm(bool yes, QString* seen) {
     return [yes, seen](QDialog& w) {
       auto& confirm = dynamic_cast<ui::ConfirmWindow&>(w);
       if (seen)
-        *seen = w.objectName() + "|" + w.windowTitle() + "|" +
-                w.findChild<QLabel*>()->text() + "|" + confirm.okButton()->text();
+        *seen = w.objectName() + "|" + w.windowTitle() + "|" + w.findChild<QLabel*>()->text() +
+                "|" + confirm.okButton()->text();
       (yes ? confirm.okButton() : confirm.cancelButton())->click();
       return w.result();
     };
@@ -102,8 +107,10 @@ TEST_F(MediaPanesTest, PanesShowCellsWithTipsAndListsWithTheirColumns) {
   QListView* lyricCells = pane(PaneKind::Lyrics)->iconView();
   QTest::mouseMove(lyricCells->viewport(),
                    lyricCells->visualRect(lyricCells->model()->index(0, 0)).center());
-  EXPECT_TRUE(window->tips()->cellTip(ui::CellTip::Lyric)->lines().contains(
-      QStringLiteral("绑定音乐：s1")));
+  EXPECT_TRUE(window->tips()
+                  ->cellTip(ui::CellTip::Lyric)
+                  ->lines()
+                  .contains(QStringLiteral("绑定音乐：s1")));
 
   window->setListMode(PaneKind::Music);
   EXPECT_EQ(pane(PaneKind::Music)->listView()->model()->headerData(5, Qt::Horizontal).toString(),
@@ -113,34 +120,37 @@ TEST_F(MediaPanesTest, PanesShowCellsWithTipsAndListsWithTheirColumns) {
 
   // A click on a list row shows its picture in the viewer.
   QTableView* list = pane(PaneKind::Music)->listView();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->model()->index(1, 1)).center());
   EXPECT_EQ(window->summary()->viewerCaption()->text(), QStringLiteral("        音乐缩略图预览"));
 }
 
 TEST_F(MediaPanesTest, ButtonsAndMenusFollowTheCommandMap) {
   const auto captions = [&](PaneKind kind) {
     QStringList out;
-    for (QPushButton* b : pane(kind)->findChildren<QPushButton*>()) out << b->text() + "=" + b->toolTip();
+    for (QPushButton* b : pane(kind)->findChildren<QPushButton*>())
+      out << b->text() + "=" + b->toolTip();
     return out;
   };
-  EXPECT_EQ(captions(PaneKind::Music),
-            (QStringList{"图标=音乐缩略图", "列表=音乐列表", "删除=删除单个音乐", "全删=删除全部音乐",
-                         "绑定=绑定歌词文件", "解绑=解除绑定的歌词文件", "全解绑=解除全部绑定的歌词文件",
-                         "自动绑=自动绑定全部歌词文件", "音乐预览=预览音乐文件"}));
-  EXPECT_EQ(captions(PaneKind::Lyrics).mid(2),
-            (QStringList{"删除=删除单个歌词", "全删=删除全部歌词", "绑定=绑定音乐文件",
-                         "解绑=解除绑定的音乐文件", "全解绑=解除全部绑定的音乐文件",
-                         "自动绑=自动绑定全部音乐文件",
-                         "歌词设置=对歌词进行设置,例如:歌词位置,大小,颜色,类型等等",
-                         "歌词预览=预览歌词文件"}));
+  EXPECT_EQ(
+      captions(PaneKind::Music),
+      (QStringList{"图标=音乐缩略图", "列表=音乐列表", "删除=删除单个音乐", "全删=删除全部音乐",
+                   "绑定=绑定歌词文件", "解绑=解除绑定的歌词文件", "全解绑=解除全部绑定的歌词文件",
+                   "自动绑=自动绑定全部歌词文件", "音乐预览=预览音乐文件"}));
+  EXPECT_EQ(
+      captions(PaneKind::Lyrics).mid(2),
+      (QStringList{
+          "删除=删除单个歌词", "全删=删除全部歌词", "绑定=绑定音乐文件", "解绑=解除绑定的音乐文件",
+          "全解绑=解除全部绑定的音乐文件", "自动绑=自动绑定全部音乐文件",
+          "歌词设置=对歌词进行设置,例如:歌词位置,大小,颜色,类型等等", "歌词预览=预览歌词文件"}));
   const auto entries = [&](PaneKind kind) {
     QStringList out;
     for (QAction* a : pane(kind)->contextMenu()->actions()) out << a->text();
     return out;
   };
-  EXPECT_EQ(entries(PaneKind::Music), (QStringList{"删除音乐", "全部删除", "手动绑定", "自动绑定",
-                                                   "手动解绑", "全部解绑", "图标格式", "列表格式",
-                                                   "音乐预览"}));
+  EXPECT_EQ(entries(PaneKind::Music),
+            (QStringList{"删除音乐", "全部删除", "手动绑定", "自动绑定", "手动解绑", "全部解绑",
+                         "图标格式", "列表格式", "音乐预览"}));
   EXPECT_EQ(entries(PaneKind::Lyrics),
             (QStringList{"删除歌词", "全部删除", "手动绑定", "自动绑定", "手动解绑", "全部解绑",
                          "图标格式", "列表格式", "歌词设置", "歌词预览"}));
@@ -157,7 +167,8 @@ struct CheckCase {
   const char* window;   // the window opened, "" for none
 };
 
-class BindingCommandChecks : public MediaPanesTest, public testing::WithParamInterface<CheckCase> {};
+class BindingCommandChecks : public MediaPanesTest,
+                             public testing::WithParamInterface<CheckCase> {};
 
 TEST_P(BindingCommandChecks, RefuseWithTheirMessageOrOpenTheirWindow) {
   const CheckCase& c = GetParam();
@@ -172,8 +183,10 @@ TEST_P(BindingCommandChecks, RefuseWithTheirMessageOrOpenTheirWindow) {
       return w.result();
     });
   button(c.pane, QString::fromUtf8(c.button))->click();
-  EXPECT_EQ(questions.messages, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
-  EXPECT_EQ(questions.windowTitles, *c.window ? QStringList{QString::fromUtf8(c.window)} : QStringList{});
+  EXPECT_EQ(questions.messages,
+            *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+  EXPECT_EQ(questions.windowTitles,
+            *c.window ? QStringList{QString::fromUtf8(c.window)} : QStringList{});
   EXPECT_TRUE(questions.allAnswered());
   // Refused or cancelled, nothing changed.
   for (int m = 0; m < before.ListView_daoru_yinyue.count(); ++m)
@@ -182,30 +195,29 @@ TEST_P(BindingCommandChecks, RefuseWithTheirMessageOrOpenTheirWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, BindingCommandChecks,
-    testing::Values(
-        CheckCase{PaneKind::Music, "绑定", 0, 1, false, "", ""},
-        CheckCase{PaneKind::Music, "绑定", 1, 0, true, "没有找到歌词文件！", ""},
-        CheckCase{PaneKind::Music, "绑定", 1, 1, false, "没有选中音乐文件！", ""},
-        CheckCase{PaneKind::Music, "绑定", 1, 1, true, "", "绑定"},
-        CheckCase{PaneKind::Lyrics, "绑定", 1, 0, false, "", ""},
-        CheckCase{PaneKind::Lyrics, "绑定", 0, 1, true, "没有找到音乐文件！", ""},
-        CheckCase{PaneKind::Lyrics, "绑定", 1, 1, false, "没有选中歌词文件！", ""},
-        CheckCase{PaneKind::Lyrics, "绑定", 1, 1, true, "", "绑定"},
-        CheckCase{PaneKind::Music, "解绑", 1, 0, true, "没有找到歌词文件！", ""},
-        CheckCase{PaneKind::Music, "解绑", 1, 1, false, "没有选中音乐文件！", ""},
-        CheckCase{PaneKind::Music, "解绑", 1, 1, true, "", "解除绑定"},
-        CheckCase{PaneKind::Lyrics, "解绑", 0, 1, true, "没有找到音乐文件！", ""},
-        CheckCase{PaneKind::Lyrics, "解绑", 1, 1, false, "没有选中歌词文件！", ""},
-        CheckCase{PaneKind::Lyrics, "解绑", 1, 1, true, "", "解除绑定"},
-        CheckCase{PaneKind::Music, "自动绑", 0, 1, false, "", ""},
-        CheckCase{PaneKind::Music, "自动绑", 1, 0, false, "没有找到歌词文件！", ""},
-        CheckCase{PaneKind::Music, "自动绑", 1, 1, false, "", "自动绑定"},
-        CheckCase{PaneKind::Lyrics, "自动绑", 0, 1, false, "没有找到音乐文件！", ""},
-        CheckCase{PaneKind::Lyrics, "自动绑", 1, 1, false, "", "自动绑定"},
-        CheckCase{PaneKind::Music, "全解绑", 1, 0, false, "", ""},
-        CheckCase{PaneKind::Lyrics, "全解绑", 0, 1, false, "", ""},
-        CheckCase{PaneKind::Music, "全解绑", 1, 1, false, "", "全部解绑"},
-        CheckCase{PaneKind::Lyrics, "全解绑", 1, 1, false, "", "全部解绑"}));
+    testing::Values(CheckCase{PaneKind::Music, "绑定", 0, 1, false, "", ""},
+                    CheckCase{PaneKind::Music, "绑定", 1, 0, true, "没有找到歌词文件！", ""},
+                    CheckCase{PaneKind::Music, "绑定", 1, 1, false, "没有选中音乐文件！", ""},
+                    CheckCase{PaneKind::Music, "绑定", 1, 1, true, "", "绑定"},
+                    CheckCase{PaneKind::Lyrics, "绑定", 1, 0, false, "", ""},
+                    CheckCase{PaneKind::Lyrics, "绑定", 0, 1, true, "没有找到音乐文件！", ""},
+                    CheckCase{PaneKind::Lyrics, "绑定", 1, 1, false, "没有选中歌词文件！", ""},
+                    CheckCase{PaneKind::Lyrics, "绑定", 1, 1, true, "", "绑定"},
+                    CheckCase{PaneKind::Music, "解绑", 1, 0, true, "没有找到歌词文件！", ""},
+                    CheckCase{PaneKind::Music, "解绑", 1, 1, false, "没有选中音乐文件！", ""},
+                    CheckCase{PaneKind::Music, "解绑", 1, 1, true, "", "解除绑定"},
+                    CheckCase{PaneKind::Lyrics, "解绑", 0, 1, true, "没有找到音乐文件！", ""},
+                    CheckCase{PaneKind::Lyrics, "解绑", 1, 1, false, "没有选中歌词文件！", ""},
+                    CheckCase{PaneKind::Lyrics, "解绑", 1, 1, true, "", "解除绑定"},
+                    CheckCase{PaneKind::Music, "自动绑", 0, 1, false, "", ""},
+                    CheckCase{PaneKind::Music, "自动绑", 1, 0, false, "没有找到歌词文件！", ""},
+                    CheckCase{PaneKind::Music, "自动绑", 1, 1, false, "", "自动绑定"},
+                    CheckCase{PaneKind::Lyrics, "自动绑", 0, 1, false, "没有找到音乐文件！", ""},
+                    CheckCase{PaneKind::Lyrics, "自动绑", 1, 1, false, "", "自动绑定"},
+                    CheckCase{PaneKind::Music, "全解绑", 1, 0, false, "", ""},
+                    CheckCase{PaneKind::Lyrics, "全解绑", 0, 1, false, "", ""},
+                    CheckCase{PaneKind::Music, "全解绑", 1, 1, false, "", "全部解绑"},
+                    CheckCase{PaneKind::Lyrics, "全解绑", 1, 1, false, "", "全部解绑"}));
 
 // --- The binding windows ----------------------------------------------------------------------
 
@@ -240,7 +252,8 @@ TEST_F(MediaPanesTest, TheChoiceWindowBindsTheSongToTheChosenLyric) {
   QString seen;
   questions.answerWindow(answerConfirm(true, &seen));
   QTableView* list = pane(PaneKind::Music)->listView();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->model()->index(0, 1)).center());
   button(PaneKind::Music, "解绑")->click();
   EXPECT_EQ(seen, QStringLiteral("绑定或解绑|解除绑定|确定解除绑定吗？|确定"));
   EXPECT_EQ(listCell(PaneKind::Music, 0, 5), QStringLiteral("未绑定音乐"));
@@ -253,10 +266,12 @@ TEST_F(MediaPanesTest, AutomaticBindingCountsTheSongsLeftAndUnbindAllClearsBoth)
   QString seen;
   questions.answerWindow(answerConfirm(true, &seen));
   button(PaneKind::Lyrics, "自动绑")->click();
-  EXPECT_EQ(seen, QStringLiteral("绑定或解绑|自动绑定|自动绑定会先解绑所有的绑定,然后按顺序重新自动绑定。"
-                                 "确定自动绑定吗？|确定"));
-  EXPECT_EQ(questions.messages,
-            QStringList{QStringLiteral("添加的歌词数量与添加的音乐数量不一致,还有 1 个音乐没有绑定")});
+  EXPECT_EQ(seen,
+            QStringLiteral("绑定或解绑|自动绑定|自动绑定会先解绑所有的绑定,然后按顺序重新自动绑定。"
+                           "确定自动绑定吗？|确定"));
+  EXPECT_EQ(
+      questions.messages,
+      QStringList{QStringLiteral("添加的歌词数量与添加的音乐数量不一致,还有 1 个音乐没有绑定")});
   window->setListMode(PaneKind::Music);
   EXPECT_EQ(listCell(PaneKind::Music, 1, 5), "l2");
   EXPECT_EQ(listCell(PaneKind::Music, 2, 5), QStringLiteral("未绑定音乐"));

@@ -90,14 +90,17 @@ TEST_P(OutputCommandAlbums, WriteTheKindAtTheConfirmedSize) {
   EXPECT_EQ(facts.video.frames, kOnePhotoFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, OutputCommandAlbums,
-    testing::Values(
-        AlbumCase{"VCD", "gaoqing_huazhi", -1, "vcd", "vcd.mpg", "mpeg", "mpeg1video", 1280, 720},
-        AlbumCase{"SVCD", "gaoqing_huazhi", 2, "small", "small.mpg", "mpeg", "mpeg2video", 640, 368},
-        AlbumCase{"DVD", "gaoqing_huazhi", -1, "dvd.MPG", "dvd.MPG", "mpeg", "mpeg2video", 1920, 1080},
-        AlbumCase{"AVI", "yiban_huazhi", -1, "avi", "avi.avi", "avi", "mpeg4", 1280, 720},
-        AlbumCase{"AVI", "gaoqing_huazhi", 3, "avi800", "avi800.avi", "avi", "mpeg4", 800, 480}));
+INSTANTIATE_TEST_SUITE_P(Kinds, OutputCommandAlbums,
+                         testing::Values(AlbumCase{"VCD", "gaoqing_huazhi", -1, "vcd", "vcd.mpg",
+                                                   "mpeg", "mpeg1video", 1280, 720},
+                                         AlbumCase{"SVCD", "gaoqing_huazhi", 2, "small",
+                                                   "small.mpg", "mpeg", "mpeg2video", 640, 368},
+                                         AlbumCase{"DVD", "gaoqing_huazhi", -1, "dvd.MPG",
+                                                   "dvd.MPG", "mpeg", "mpeg2video", 1920, 1080},
+                                         AlbumCase{"AVI", "yiban_huazhi", -1, "avi", "avi.avi",
+                                                   "avi", "mpeg4", 1280, 720},
+                                         AlbumCase{"AVI", "gaoqing_huazhi", 3, "avi800",
+                                                   "avi800.avi", "avi", "mpeg4", 800, 480}));
 
 TEST_F(UiTest, AnImageSequenceFillsANewFolderWithNumberedPictures) {
   addPhotos({photo("a.jpg", 640, 480, Qt::red)});
@@ -153,7 +156,8 @@ TEST_F(UiTest, AnAlbumWithASongCarriesItsSoundAndShowsTheLyricAtItsTime) {
 }
 
 TEST_F(UiTest, StopHalfWayLeavesNoAlbumAndTheWindowOnlyClosesThroughStop) {
-  for (int i = 0; i < 6; ++i) addPhotos({photo("p" + std::to_string(i) + ".jpg", 640, 480, Qt::blue)});
+  for (int i = 0; i < 6; ++i)
+    addPhotos({photo("p" + std::to_string(i) + ".jpg", 640, 480, Qt::blue)});
   questions.answerWindow(confirmSize());
   questions.answerSaveName(dir.qpath() + "/stopped");
   bool stayedOpen = false;
@@ -177,7 +181,8 @@ TEST_F(UiTest, AnUnwritableFolderGivesAMessageAndNoWindow) {
   questions.answerSaveName(dir.qpath() + "/plain-file/album");
   window->outputCommand(QStringLiteral("AVI"));
   ASSERT_EQ(questions.messages.size(), 1);
-  EXPECT_TRUE(questions.messages[0].contains(QStringLiteral("plain-file"))) << questions.messages[0].toStdString();
+  EXPECT_TRUE(questions.messages[0].contains(QStringLiteral("plain-file")))
+      << questions.messages[0].toStdString();
   EXPECT_FALSE(fs::exists(dir / "plain-file/album.avi"));
 }
 

@@ -34,7 +34,8 @@ using ui::PaneKind;
 QPushButton* buttonNamed(QWidget& window, const QString& caption) {
   for (QPushButton* b : window.findChildren<QPushButton*>())
     if (b->text() == caption) return b;
-  ADD_FAILURE() << "no button " << caption.toStdString() << " in " << window.windowTitle().toStdString();
+  ADD_FAILURE() << "no button " << caption.toStdString() << " in "
+                << window.windowTitle().toStdString();
   return nullptr;
 }
 
@@ -68,7 +69,9 @@ class PhotoEditingWindows : public UiTest {
   QPoint cellPoint(int row, QPoint inside = {20, 20}) const {
     return cells()->visualRect(cells()->model()->index(row, 0)).topLeft() + inside;
   }
-  void pressCell(int row) { QTest::mouseClick(cells()->viewport(), Qt::LeftButton, {}, cellPoint(row)); }
+  void pressCell(int row) {
+    QTest::mouseClick(cells()->viewport(), Qt::LeftButton, {}, cellPoint(row));
+  }
   // The colour in the middle of cell i's picture.
   QColor cellColour(int row) const {
     const QPixmap p = cells()->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>();
@@ -77,8 +80,10 @@ class PhotoEditingWindows : public UiTest {
   void expectCells(const std::vector<QColor>& colours) const {
     ASSERT_EQ(cells()->model()->rowCount(), int(colours.size()));
     for (int i = 0; i < int(colours.size()); ++i)
-      EXPECT_TRUE(std::abs(cellColour(i).hue() - colours[i].hue()) < 20 || cellColour(i) == colours[i])
-          << "cell " << i << " shows " << cellColour(i).name().toStdString() << " not " << colours[i].name().toStdString();
+      EXPECT_TRUE(std::abs(cellColour(i).hue() - colours[i].hue()) < 20 ||
+                  cellColour(i) == colours[i])
+          << "cell " << i << " shows " << cellColour(i).name().toStdString() << " not "
+          << colours[i].name().toStdString();
   }
   void addThree() {
     addPhotos({photo("a.jpg", 640, 480, Qt::red), photo("b.jpg", 640, 480, Qt::green),
@@ -167,7 +172,8 @@ TEST_F(PhotoEditingWindows, RandomReplacementFillsTheSlotFromAnotherPhotograph) 
   questions.answerWindow(press("确定删除"));
   questions.answerWindow(press("确定删除", [](QDialog& w) {
     const QStringList texts = labelTexts(w);
-    EXPECT_TRUE(texts.contains(QStringLiteral("点[确定删除]按钮，软件自动从已添加过的相片列表中随机选择")));
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("点[确定删除]按钮，软件自动从已添加过的相片列表中随机选择")));
     EXPECT_TRUE(texts.contains(QStringLiteral("一张相片用来补充模板。")));
     EXPECT_NE(buttonNamed(w, QStringLiteral("手动为模板补充相片")), nullptr);
   }));
@@ -230,7 +236,10 @@ TEST_F(PhotoEditingWindows, ACellDroppedCloserThanFiftyPixelsToAnotherSwapsWithI
   addThree();
   QWidget* viewport = cells()->viewport();
   const QPoint grip(20, 20);
-  struct Case { int dx; bool swaps; };
+  struct Case {
+    int dx;
+    bool swaps;
+  };
   for (const Case& c : {Case{50, false}, Case{49, true}}) {
     const QStringList before = names();
     QTest::mousePress(viewport, Qt::LeftButton, {}, cellPoint(0, grip));
@@ -283,7 +292,8 @@ TEST_F(PhotoEditingWindows, PreviewPlaysTheInstanceThenTheClosingMovieInOrderUnt
     auto& preview = dynamic_cast<ui::PhotoPreviewWindow&>(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("相片使用效果预览"));
     EXPECT_EQ(preview.information(), photoDescription(session->project, 1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.shown().size() >= test::kTestTemplateFrames + 5; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return preview.shown().size() >= test::kTestTemplateFrames + 5; }, 15000));
     const auto shown = preview.shown();
     for (int i = 0; i < test::kTestTemplateFrames; ++i) {
       EXPECT_EQ(shown[i].movie, 0);
@@ -329,7 +339,8 @@ TEST_F(PhotoEditingWindows, PreviewOfAMovieThatCannotPlayNamesItAndTheProgramGoe
   });
   pane()->contextMenu()->actions().back()->trigger();  // "预览效果"
   ASSERT_EQ(questions.messages.size(), 1);
-  EXPECT_TRUE(questions.messages[0].contains("wj_yl_xg_1.rar")) << questions.messages[0].toStdString();
+  EXPECT_TRUE(questions.messages[0].contains("wj_yl_xg_1.rar"))
+      << questions.messages[0].toStdString();
   EXPECT_EQ(photos().count(), 3);
 }
 
@@ -337,7 +348,8 @@ TEST_F(PhotoEditingWindows, PreviewWithoutPhotographsOrChoiceSaysSo) {
   window->photoEdits()->previewSelected();
   addThree();
   window->photoEdits()->previewSelected();
-  EXPECT_EQ(questions.messages, (QStringList{"没有找到相片文件，不能预览效果！", "没有选中相片文件！"}));
+  EXPECT_EQ(questions.messages,
+            (QStringList{"没有找到相片文件，不能预览效果！", "没有选中相片文件！"}));
 }
 
 }  // namespace

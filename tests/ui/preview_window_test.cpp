@@ -156,7 +156,8 @@ TEST_F(PreviewWindowTest, TheMediaLayerRefusingAFileIsNamedAsSoonAsItSaysSo) {
   session->makePlayback = nullptr;  // the program's own player
   PreviewWindow w(*session, ui::PreviewKind::Music);
   w.musicList()->setCurrentRow(0);
-  for (int waited = 0; questions.messages.isEmpty() && waited < 5'000; waited += 50) QTest::qWait(50);
+  for (int waited = 0; questions.messages.isEmpty() && waited < 5'000; waited += 50)
+    QTest::qWait(50);
   ASSERT_EQ(questions.messages.size(), 1);
   EXPECT_TRUE(questions.messages[0].contains(broken)) << questions.messages[0].toStdString();
 }

@@ -17,7 +17,8 @@ QStringList ScriptedQuestions::chooseFiles(QWidget*, const ui::FileQuestion& que
   return files;
 }
 
-std::optional<QString> ScriptedQuestions::chooseSaveName(QWidget*, const ui::FileQuestion& question) {
+std::optional<QString> ScriptedQuestions::chooseSaveName(QWidget*,
+                                                         const ui::FileQuestion& question) {
   fileQuestions.push_back(question);
   if (saveNames_.empty()) {
     ADD_FAILURE() << "unexpected save dialog: " << question.filter.toStdString();

@@ -29,7 +29,7 @@ class ScriptedQuestions : public ui::UserQuestions {
 
   // What was asked, in order.
   QStringList messages;
-  QStringList confirmations;       // "title: text"
+  QStringList confirmations;  // "title: text"
   std::vector<ui::FileQuestion> fileQuestions;
   QStringList windowTitles;
   // True when every queued answer was used.

@@ -21,10 +21,11 @@ TEST_F(UiTest, TheStartupWindowRunsTheFourCatalogStepsAndLeavesACleanTree) {
   test::writeFile(dir / "second/smxcwjj/tp_wjj/tp_wjj/tp_wjj_1/w_j_1.rar", "left by a killed run");
   ui::StartupWindow startup(fresh);
   startup.exec();
-  ASSERT_EQ(startup.outcome(), ui::ProgressWindow::Outcome::Succeeded) << startup.failure().toStdString();
+  ASSERT_EQ(startup.outcome(), ui::ProgressWindow::Outcome::Succeeded)
+      << startup.failure().toStdString();
   EXPECT_EQ(fresh.project.ListView_mobancanshu.count(), 1);
-  EXPECT_EQ(startup.stepTexts(), (QStringList{"✓ 读取模板参数", "✓ 解压全部模板", "✓ 处理模板1",
-                                              "▶ 处理模板2"}));
+  EXPECT_EQ(startup.stepTexts(),
+            (QStringList{"✓ 读取模板参数", "✓ 解压全部模板", "✓ 处理模板1", "▶ 处理模板2"}));
   EXPECT_FALSE(std::filesystem::exists(dir / "second/smxcwjj/tp_wjj/tp_wjj/tp_wjj_1"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "second/smxcwjj/tp_wj/tp_slt_1"));
   EXPECT_FALSE(fresh.busy);
@@ -35,7 +36,8 @@ TEST_F(UiTest, AMissingLibraryFailsStartupWithAMessageNamingIt) {
   ui::StartupWindow startup(fresh);
   startup.exec();
   EXPECT_EQ(startup.outcome(), ui::ProgressWindow::Outcome::Failed);
-  EXPECT_TRUE(startup.failure().contains(QStringLiteral("no-library"))) << startup.failure().toStdString();
+  EXPECT_TRUE(startup.failure().contains(QStringLiteral("no-library")))
+      << startup.failure().toStdString();
 }
 
 TEST_F(UiTest, ASecondCopyOnTheSameTreeEndsAtOnceWithExitCodeZero) {
@@ -54,7 +56,8 @@ TEST_F(UiTest, ASecondCopyOnTheSameTreeEndsAtOnceWithExitCodeZero) {
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_LT(clock.elapsed(), 10000);
-  EXPECT_TRUE(std::filesystem::exists(dir / "work/smxcwjj/tp_wj/tp_slt_1")) << "the first copy's tree is untouched";
+  EXPECT_TRUE(std::filesystem::exists(dir / "work/smxcwjj/tp_wj/tp_slt_1"))
+      << "the first copy's tree is untouched";
 }
 
 }  // namespace

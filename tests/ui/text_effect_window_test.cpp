@@ -82,8 +82,8 @@ TEST_F(TextEffectWindowTest, OpensWithTheChoosersOnTheirFirstEntriesAndTheSample
   EXPECT_EQ(effects->colourChooser()->currentText(), QStringLiteral("clWhite"));
   EXPECT_EQ(effects->fontChooser()->currentText(), QStringLiteral("黑体"));
   EXPECT_EQ(effects->list()->objectName(), QStringLiteral("suiListView_Label_2"));
-  const QStringList headers = {"文字内容", "开始时间", "文字特效名称", "字体颜色", "字体名称",
-                               "字体大小", "粗体字型", "斜体字型", "下划线字型"};
+  const QStringList headers = {"文字内容", "开始时间", "文字特效名称", "字体颜色",  "字体名称",
+                               "字体大小", "粗体字型", "斜体字型",     "下划线字型"};
   for (int c = 0; c < headers.size(); ++c)
     EXPECT_EQ(effects->list()->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
   EXPECT_TRUE(effects->list()->isColumnHidden(9));
@@ -96,11 +96,16 @@ TEST_F(TextEffectWindowTest, EachMissingChoiceIsRefusedWithItsMessage) {
     const char* message;
   } cases[] = {
       {"text", [](TextEffectWindow& w) { w.textField()->clear(); }, "没有输入文字内容！"},
-      {"minute", [](TextEffectWindow& w) { w.minuteChooser()->setCurrentIndex(-1); }, "(文字出现时间)不能为空！"},
-      {"second", [](TextEffectWindow& w) { w.secondChooser()->setCurrentIndex(-1); }, "(文字出现时间)不能为空！"},
-      {"effect", [](TextEffectWindow& w) { w.effectChooser()->setCurrentIndex(-1); }, "(文字特效)不能为空！"},
-      {"font", [](TextEffectWindow& w) { w.fontChooser()->setCurrentIndex(-1); }, "(文字字体)不能为空！"},
-      {"size", [](TextEffectWindow& w) { w.sizeChooser()->setCurrentIndex(-1); }, "(文字大小)不能为空！"},
+      {"minute", [](TextEffectWindow& w) { w.minuteChooser()->setCurrentIndex(-1); },
+       "(文字出现时间)不能为空！"},
+      {"second", [](TextEffectWindow& w) { w.secondChooser()->setCurrentIndex(-1); },
+       "(文字出现时间)不能为空！"},
+      {"effect", [](TextEffectWindow& w) { w.effectChooser()->setCurrentIndex(-1); },
+       "(文字特效)不能为空！"},
+      {"font", [](TextEffectWindow& w) { w.fontChooser()->setCurrentIndex(-1); },
+       "(文字字体)不能为空！"},
+      {"size", [](TextEffectWindow& w) { w.sizeChooser()->setCurrentIndex(-1); },
+       "(文字大小)不能为空！"},
   };
   for (const auto& c : cases) {
     effects->prepare();
@@ -121,9 +126,10 @@ TEST_F(TextEffectWindowTest, AddingShowsTheRowAndTheDefaultsButtonsResetTheChoos
   EXPECT_TRUE(questions.messages.isEmpty());
   const QAbstractItemModel* m = effects->list()->model();
   ASSERT_EQ(m->rowCount(), 1);
-  const QStringList expected = {"生日快乐", "01:05", "从左下到右下", "clRed", "黑体", "24",
-                                "粗体", "无", "下划线"};
-  for (int c = 0; c < expected.size(); ++c) EXPECT_EQ(m->index(0, c).data().toString(), expected[c]);
+  const QStringList expected = {"生日快乐", "01:05", "从左下到右下", "clRed", "黑体",
+                                "24",       "粗体",  "无",           "下划线"};
+  for (int c = 0; c < expected.size(); ++c)
+    EXPECT_EQ(m->index(0, c).data().toString(), expected[c]);
   // The caption runs on the 1920 × 1080 frame: "从左下到右下" keeps its top at half the width.
   EXPECT_EQ(effects->editor().rows().cell(0, label_col::y), QStringLiteral("960"));
 
@@ -186,7 +192,8 @@ TEST_F(TextEffectWindowTest, PreviewsRefuseWithoutRowsOrSelection) {
   add("A");
   effects->list()->clearSelection();
   click(QStringLiteral("单个预览"));
-  EXPECT_EQ(questions.messages, (QStringList{"没有添加文字特效!", "没有添加文字特效!", "没有选中已添加的特效！"}));
+  EXPECT_EQ(questions.messages,
+            (QStringList{"没有添加文字特效!", "没有添加文字特效!", "没有选中已添加的特效！"}));
   EXPECT_FALSE(effects->previewing());
 }
 

@@ -15,11 +15,11 @@ namespace fs = std::filesystem;
 
 std::unique_ptr<ScratchDir> UiTest::library_;
 
-
 void UiTest::SetUpTestSuite() {
   library_ = std::make_unique<ScratchDir>();
   QString why;
-  ASSERT_FALSE(buildTinyLibrary(library_->path(), kTestTemplateFrames, &why).isEmpty()) << why.toStdString();
+  ASSERT_FALSE(buildTinyLibrary(library_->path(), kTestTemplateFrames, &why).isEmpty())
+      << why.toStdString();
 }
 
 void UiTest::TearDownTestSuite() { library_.reset(); }
@@ -28,7 +28,8 @@ QString UiTest::libraryRoot() { return library_->qpath() + QStringLiteral("/libr
 
 void UiTest::SetUp() {
   ASSERT_TRUE(library_ && QDir(libraryRoot()).exists()) << "the test library was not built";
-  session = std::make_unique<ui::Session>(Workspace(dir.qpath() + "/work", libraryRoot()), questions);
+  session =
+      std::make_unique<ui::Session>(Workspace(dir.qpath() + "/work", libraryRoot()), questions);
   session->drawSeed = 7;
   session->sampleSongFolder = dir.qpath() + "/samples";
   session->openFolder = [this](const QString& folder) { openedFolders << folder; };

@@ -19,8 +19,9 @@ namespace {
 QGroupBox* choiceGroup(QWidget* parent, const QString& title, QRadioButton* first,
                        QRadioButton* second, bool firstOn, Qt::Orientation orientation) {
   auto* box = new QGroupBox(title, parent);
-  QBoxLayout* layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
-                                                     : new QVBoxLayout(box);
+  QBoxLayout* layout = orientation == Qt::Horizontal
+                           ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                           : new QVBoxLayout(box);
   auto* group = new QButtonGroup(box);
   group->addButton(first);
   group->addButton(second);
@@ -48,14 +49,17 @@ OtherSettingsWindow::OtherSettingsWindow(Project& project, QWidget* parent)
   const CropSettings& crops = project_.crop_settings;
   auto* tv = choiceGroup(this, QStringLiteral("电视制式"), pal_, ntsc_,
                          project_.Edit_VCDSVCDDVD_zhishi != word::NTSC, Qt::Horizontal);
-  auto* quality = choiceGroup(this, QStringLiteral("画面质量"), normal_, high_,
-                              project_.Edit_huanmian_zhiliang == word::yiban_huazhi, Qt::Horizontal);
-  auto* landscape = choiceGroup(
-      this, QStringLiteral("导入照片时，对横照片的剪裁效果   (支持单张照片模板效果)"), landscapeFull_,
-      landscapeTemplate_, crops.landscape == CropSettings::Landscape::quanping, Qt::Vertical);
-  auto* portrait = choiceGroup(
-      this, QStringLiteral("导入照片时，对竖照片的剪裁效果   (支持单张照片模板效果)"), portraitCloseUp_,
-      portraitTemplate_, crops.portrait == CropSettings::Portrait::jubufangda, Qt::Vertical);
+  auto* quality =
+      choiceGroup(this, QStringLiteral("画面质量"), normal_, high_,
+                  project_.Edit_huanmian_zhiliang == word::yiban_huazhi, Qt::Horizontal);
+  auto* landscape =
+      choiceGroup(this, QStringLiteral("导入照片时，对横照片的剪裁效果   (支持单张照片模板效果)"),
+                  landscapeFull_, landscapeTemplate_,
+                  crops.landscape == CropSettings::Landscape::quanping, Qt::Vertical);
+  auto* portrait =
+      choiceGroup(this, QStringLiteral("导入照片时，对竖照片的剪裁效果   (支持单张照片模板效果)"),
+                  portraitCloseUp_, portraitTemplate_,
+                  crops.portrait == CropSettings::Portrait::jubufangda, Qt::Vertical);
 
   connect(pal_, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ChooseTvSystem(project_, word::PAL);
@@ -70,10 +74,12 @@ OtherSettingsWindow::OtherSettingsWindow(Project& project, QWidget* parent)
     if (on) ChooseQuality(project_, word::gaoqing_huazhi);
   });
   connect(landscapeFull_, &QRadioButton::toggled, this, [this](bool on) {
-    project_.crop_settings.landscape = on ? CropSettings::Landscape::quanping : CropSettings::Landscape::moren;
+    project_.crop_settings.landscape =
+        on ? CropSettings::Landscape::quanping : CropSettings::Landscape::moren;
   });
   connect(portraitCloseUp_, &QRadioButton::toggled, this, [this](bool on) {
-    project_.crop_settings.portrait = on ? CropSettings::Portrait::jubufangda : CropSettings::Portrait::moren;
+    project_.crop_settings.portrait =
+        on ? CropSettings::Portrait::jubufangda : CropSettings::Portrait::moren;
   });
 
   auto* close = new QPushButton(QStringLiteral("确定"), this);

@@ -139,30 +139,36 @@ TextEffectWindow::TextEffectWindow(Session& session, QWidget* parent)
   form->addWidget(second_, 1, 2);
   form->addWidget(new QLabel(QStringLiteral("文字特效:"), this), 2, 0);
   form->addWidget(effect_, 2, 1, 1, 2);
-  form->addWidget(defaultButton(QStringLiteral("默认特效"), [this] { effect_->setCurrentIndex(0); }), 2, 3);
+  form->addWidget(
+      defaultButton(QStringLiteral("默认特效"), [this] { effect_->setCurrentIndex(0); }), 2, 3);
   form->addWidget(new QLabel(QStringLiteral("字体颜色:"), this), 3, 0);
   form->addWidget(colour_, 3, 1, 1, 2);
   form->addWidget(defaultButton(QStringLiteral("默认颜色"),
-                                [this, defaults] { selectText(colour_, defaults.colorName); }), 3, 3);
+                                [this, defaults] { selectText(colour_, defaults.colorName); }),
+                  3, 3);
   form->addWidget(new QLabel(QStringLiteral("文字字体:"), this), 4, 0);
   form->addWidget(font_, 4, 1, 1, 2);
   form->addWidget(defaultButton(QStringLiteral("默认字体"),
-                                [this, defaults] { selectText(font_, defaults.fontName); }), 4, 3);
+                                [this, defaults] { selectText(font_, defaults.fontName); }),
+                  4, 3);
   form->addWidget(new QLabel(QStringLiteral("文字大小:"), this), 5, 0);
   form->addWidget(size_, 5, 1, 1, 2);
   form->addWidget(defaultButton(QStringLiteral("默认大小"),
-                                [this, defaults] { selectText(size_, defaults.fontSize); }), 5, 3);
+                                [this, defaults] { selectText(size_, defaults.fontSize); }),
+                  5, 3);
   auto* styles = new QHBoxLayout;
   styles->addWidget(bold_);
   styles->addWidget(italic_);
   styles->addWidget(underline_);
   form->addWidget(new QLabel(QStringLiteral("文字字型:"), this), 6, 0);
   form->addLayout(styles, 6, 1, 1, 2);
-  form->addWidget(defaultButton(QStringLiteral("默认字型"), [this] {
-                    bold_->setChecked(false);
-                    italic_->setChecked(false);
-                    underline_->setChecked(false);
-                  }), 6, 3);
+  form->addWidget(defaultButton(QStringLiteral("默认字型"),
+                                [this] {
+                                  bold_->setChecked(false);
+                                  italic_->setChecked(false);
+                                  underline_->setChecked(false);
+                                }),
+                  6, 3);
   editing_ << text_ << effect_ << minute_ << second_ << colour_ << font_ << size_ << bold_
            << italic_ << underline_;
 
@@ -296,15 +302,25 @@ void TextEffectWindow::report(const std::optional<QString>& message) {
 void TextEffectWindow::showSample() {
   const TextEffectForm f = form();
   Table one(QStringLiteral("sample"), session_.project.ListView_Label.fields());
-  one.append({f.text, {}, {}, {}, {}, {}, {}, {}, f.colorName, f.fontName,
+  one.append({f.text,
+              {},
+              {},
+              {},
+              {},
+              {},
+              {},
+              {},
+              f.colorName,
+              f.fontName,
               f.fontSize.isEmpty() ? QStringLiteral("10") : f.fontSize,
-              f.bold ? QStringLiteral("cuti") : QString(), f.italic ? QStringLiteral("xieti") : QString(),
+              f.bold ? QStringLiteral("cuti") : QString(),
+              f.italic ? QStringLiteral("xieti") : QString(),
               f.underline ? QStringLiteral("xiahuaxian") : QString(),
               f.colorValue.isEmpty() ? QStringLiteral("16777215") : f.colorValue});
   sample_.load(one);
   const QSize box = sample_.label(0).size();
-  sample_.place({{(kCanvasWidth - box.width()) / 2, (kCanvasHeight - box.height()) / 2,
-                  box.width(), box.height(), !f.text.isEmpty()}});
+  sample_.place({{(kCanvasWidth - box.width()) / 2, (kCanvasHeight - box.height()) / 2, box.width(),
+                  box.height(), !f.text.isEmpty()}});
   picture_->update();
 }
 
@@ -366,9 +382,7 @@ void TextEffectWindow::startPreview(bool single) {
   picture_->update();
 }
 
-bool TextEffectWindow::previewing() const {
-  return editor_.preview().running();
-}
+bool TextEffectWindow::previewing() const { return editor_.preview().running(); }
 
 void TextEffectWindow::runDueFrames(int extra) {
   if (!previewing()) return;
@@ -410,10 +424,8 @@ bool TextEffectWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-      return listMouse(static_cast<QMouseEvent*>(event));
-    default:
-      return false;
+    case QEvent::MouseButtonRelease: return listMouse(static_cast<QMouseEvent*>(event));
+    default: return false;
   }
 }
 
@@ -431,7 +443,8 @@ bool TextEffectWindow::listMouse(QMouseEvent* mouse) {
   bool swallow = false;
   if (type == QEvent::MouseButtonPress) {
     swallow = plain && row.isValid() && list_->selectionModel()->isRowSelected(row.row(), {});
-    if (swallow) list_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    if (swallow)
+      list_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
     else if (plain && row.isValid())
       list_->selectionModel()->setCurrentIndex(
           row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

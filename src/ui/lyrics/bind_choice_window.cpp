@@ -15,7 +15,9 @@ namespace solvane::ui {
 
 BindChoiceWindow::BindChoiceWindow(Table list, QString noChoice, UserQuestions& questions,
                                    QWidget* parent)
-    : QDialog(parent), list_(std::move(list)), noChoice_(std::move(noChoice)),
+    : QDialog(parent),
+      list_(std::move(list)),
+      noChoice_(std::move(noChoice)),
       questions_(questions) {
   setWindowTitle(QStringLiteral("绑定"));
   auto* note = new QLabel(QStringLiteral("从下面列表中选择一个文件绑定"), this);

@@ -395,7 +395,8 @@ void KaraokeWindow::showFailure() {
   reported_ = musicPath_;
   clock_->stop();
   setEditing(true);
-  session_.questions.showMessage(this, QStringLiteral("不能播放音乐文件 %1：%2").arg(musicPath_, why));
+  session_.questions.showMessage(this,
+                                 QStringLiteral("不能播放音乐文件 %1：%2").arg(musicPath_, why));
 }
 
 void KaraokeWindow::reject() {

@@ -48,7 +48,8 @@ class LyricSample : public QWidget {
     const LrcLineLayout line = lrcLineLayout(style, kSampleText, kSampleArea);
     label_.setText(kSampleText);
     label_.setFont(line.font);
-    label_.setColor(colourFromValueText(QString::number(colourValue(style.colorName).value_or(0xFFFFFF))));
+    label_.setColor(
+        colourFromValueText(QString::number(colourValue(style.colorName).value_or(0xFFFFFF))));
     label_.fitToText();
     label_.move(line.box.topLeft());
     label_.setVisible(true);
@@ -83,8 +84,10 @@ LyricSettingsWindow::LyricSettingsWindow(const LrcStyle& style, QWidget* parent)
   bold_ = new QCheckBox(QStringLiteral("粗体"), this);
   italic_ = new QCheckBox(QStringLiteral("斜体"), this);
   underline_ = new QCheckBox(QStringLiteral("下划线"), this);
-  const QString hCaptions[3] = {QStringLiteral("左边"), QStringLiteral("居中"), QStringLiteral("右边")};
-  const QString vCaptions[3] = {QStringLiteral("上面"), QStringLiteral("中间"), QStringLiteral("下面")};
+  const QString hCaptions[3] = {QStringLiteral("左边"), QStringLiteral("居中"),
+                                QStringLiteral("右边")};
+  const QString vCaptions[3] = {QStringLiteral("上面"), QStringLiteral("中间"),
+                                QStringLiteral("下面")};
   auto* hGroup = new QButtonGroup(this);
   auto* vGroup = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
@@ -93,7 +96,8 @@ LyricSettingsWindow::LyricSettingsWindow(const LrcStyle& style, QWidget* parent)
     hGroup->addButton(h_[i], i);
     vGroup->addButton(v_[i], i);
   }
-  const char* defaultNames[6] = {"默认颜色", "默认字体", "默认大小", "默认字型", "默认左中右", "默认上中下"};
+  const char* defaultNames[6] = {"默认颜色", "默认字体",   "默认大小",
+                                 "默认字型", "默认左中右", "默认上中下"};
   for (int g = 0; g < 6; ++g) {
     defaults_[g] = new QPushButton(QStringLiteral("默认"), this);
     defaults_[g]->setObjectName(QString::fromUtf8(defaultNames[g]));
@@ -131,7 +135,7 @@ LyricSettingsWindow::LyricSettingsWindow(const LrcStyle& style, QWidget* parent)
     style_.vAlign = kVWords[id];
     changed();
   });
-  void (*resets[6])(LrcStyle&) = {resetLrcColour,    resetLrcFont,    resetLrcFontSize,
+  void (*resets[6])(LrcStyle&) = {resetLrcColour,    resetLrcFont,   resetLrcFontSize,
                                   resetLrcFontStyle, resetLrcHAlign, resetLrcVAlign};
   for (int g = 0; g < 6; ++g)
     connect(defaults_[g], &QPushButton::clicked, this, [this, reset = resets[g]] {

@@ -51,8 +51,14 @@ MediaPaneCommands::MediaPaneCommands(Session& session, Pane* music, Pane* lyrics
                                      SummaryPanel* summary, QWidget* window,
                                      std::function<void(const std::function<void()>&)> guard,
                                      CellTipShower showTip)
-    : QObject(window), session_(session), music_(music), lyrics_(lyrics), summary_(summary),
-      window_(window), guard_(std::move(guard)), showTip_(std::move(showTip)) {
+    : QObject(window),
+      session_(session),
+      music_(music),
+      lyrics_(lyrics),
+      summary_(summary),
+      window_(window),
+      guard_(std::move(guard)),
+      showTip_(std::move(showTip)) {
   for (const MediaPane kind : {MediaPane::Music, MediaPane::Lyric}) {
     Pane* pane = paneOf(kind);
     // 150 × 150 cells, 20 pixels apart.
@@ -140,13 +146,15 @@ void MediaPaneCommands::bindingCommand(MediaPane pane, BindingCommand command) {
     const BindingCheck check = checkBindingCommand(p, pane, command);
     switch (check.outcome) {
       case BindingCheck::Outcome::Nothing: return;
-      case BindingCheck::Outcome::Message: session_.questions.showMessage(window_, check.message); return;
+      case BindingCheck::Outcome::Message:
+        session_.questions.showMessage(window_, check.message);
+        return;
       case BindingCheck::Outcome::ChooseOther: {
         const bool musicPane = pane == MediaPane::Music;
-        BindChoiceWindow choice(bindingChoiceList(p, pane),
-                                musicPane ? QStringLiteral("没有选中歌词文件！")
-                                          : QStringLiteral("没有选中音乐文件！"),
-                                session_.questions, window_);
+        BindChoiceWindow choice(
+            bindingChoiceList(p, pane),
+            musicPane ? QStringLiteral("没有选中歌词文件！") : QStringLiteral("没有选中音乐文件！"),
+            session_.questions, window_);
         choice.setProperty("Edit_bangding_leixing", check.operation);
         if (session_.questions.showWindow(choice) != QDialog::Accepted) return;
         runBindingChoice(p, pane, check.selectedRow, choice.chosenRow());

@@ -49,7 +49,8 @@ class LyricArea : public QWidget {
 QString PreviewWindow::openingCheck(const Session& session, PreviewKind kind) {
   const Project& p = session.project;
   if (kind == PreviewKind::Music)
-    return p.ListView_daoru_yinyue.empty() ? QStringLiteral("没有添加音乐文件,不能音乐预览！") : QString();
+    return p.ListView_daoru_yinyue.empty() ? QStringLiteral("没有添加音乐文件,不能音乐预览！")
+                                           : QString();
   if (p.ListView_daoru_LRC.empty()) return QStringLiteral("没有添加歌词文件,不能歌词预览！");
   if (p.ListView_daoru_yinyue.empty())
     return QStringLiteral("没有找到音乐文件,添加音乐文件后再进行歌词预览！");
@@ -58,7 +59,8 @@ QString PreviewWindow::openingCheck(const Session& session, PreviewKind kind) {
 
 PreviewWindow::PreviewWindow(Session& session, PreviewKind kind, QWidget* parent)
     : QDialog(parent), session_(session), kind_(kind) {
-  setWindowTitle(kind == PreviewKind::Music ? QStringLiteral("音乐预览") : QStringLiteral("歌词预览"));
+  setWindowTitle(kind == PreviewKind::Music ? QStringLiteral("音乐预览")
+                                            : QStringLiteral("歌词预览"));
   playback_ = session.makePlayback ? session.makePlayback() : std::make_unique<QtPlayback>();
   session.project.Edit_shuangji_yulan_or_qitacaozuo = QStringLiteral("shuangji_yulan");
 
@@ -76,8 +78,8 @@ PreviewWindow::PreviewWindow(Session& session, PreviewKind kind, QWidget* parent
   area_ = new LyricArea(preview_, this);
   current_ = new QLabel(QStringLiteral("00:00"), this);
   total_ = new QLabel(QStringLiteral("00:00"), this);
-  play_ = new QPushButton(kind == PreviewKind::Music ? QStringLiteral("播放音乐")
-                                                      : QStringLiteral("预览歌词"), this);
+  play_ = new QPushButton(
+      kind == PreviewKind::Music ? QStringLiteral("播放音乐") : QStringLiteral("预览歌词"), this);
   stop_ = new QPushButton(QStringLiteral("停止播放"), this);
   back_ = new QPushButton(QStringLiteral("返        回"), this);
   clock_ = new QTimer(this);
@@ -207,8 +209,8 @@ void PreviewWindow::showFailure() {
   if (why.isEmpty() || reported_ == musicPath_) return;
   reported_ = musicPath_;
   clock_->stop();
-  session_.questions.showMessage(
-      this, QStringLiteral("不能播放音乐文件 %1：%2").arg(musicPath_, why));
+  session_.questions.showMessage(this,
+                                 QStringLiteral("不能播放音乐文件 %1：%2").arg(musicPath_, why));
 }
 
 void PreviewWindow::reject() {

@@ -62,11 +62,11 @@ QStringList paneMenuOrder(PaneKind kind) {
     case PaneKind::Photos:
       return {"删除相片", "全部删除", "相片剪裁", "图标格式", "列表格式", "预览效果"};
     case PaneKind::Music:
-      return {"删除音乐", "全部删除", "手动绑定", "自动绑定", "手动解绑", "全部解绑",
-              "图标格式", "列表格式", "音乐预览"};
+      return {"删除音乐", "全部删除", "手动绑定", "自动绑定", "手动解绑",
+              "全部解绑", "图标格式", "列表格式", "音乐预览"};
     case PaneKind::Lyrics:
-      return {"删除歌词", "全部删除", "手动绑定", "自动绑定", "手动解绑", "全部解绑",
-              "图标格式", "列表格式", "歌词设置", "歌词预览"};
+      return {"删除歌词", "全部删除", "手动绑定", "自动绑定", "手动解绑",
+              "全部解绑", "图标格式", "列表格式", "歌词设置", "歌词预览"};
   }
   return {};
 }
@@ -78,20 +78,23 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QWidget(parent), ses
   setObjectName(QStringLiteral("Solvane2017"));
   // The title bar below is the window's frame; the layouts size the whole window.
   setWindowFlag(Qt::FramelessWindowHint);
-  setStyleSheet(QStringLiteral(
-      "#TitleBar { background: #2f5d8a; }"
-      "#TitleBar QLabel#Title { color: white; font-size: 15px; font-weight: bold; }"
-      "#TitleBar QPushButton { color: white; font-size: 14px; padding: 2px 8px; }"
-      "#Commands QPushButton { min-height: 28px; }"
-      "#SummaryPanel { background: #f3f5f8; border-left: 1px solid #d0d6de; }"));
+  setStyleSheet(
+      QStringLiteral("#TitleBar { background: #2f5d8a; }"
+                     "#TitleBar QLabel#Title { color: white; font-size: 15px; font-weight: bold; }"
+                     "#TitleBar QPushButton { color: white; font-size: 14px; padding: 2px 8px; }"
+                     "#Commands QPushButton { min-height: 28px; }"
+                     "#SummaryPanel { background: #f3f5f8; border-left: 1px solid #d0d6de; }"));
 
   title_ = new TitleBar(this);
   connect(title_, &TitleBar::doubleClicked, this, [this] {
     applyLayout(layoutAfterTitleDoubleClick(layoutFromWord(session_.project.Edit_jiemian)));
   });
-  connect(title_->startMark(), &QPushButton::clicked, this, [this] { applyLayout(WindowLayout::Start); });
-  connect(title_->fittedMark(), &QPushButton::clicked, this, [this] { applyLayout(WindowLayout::Fitted); });
-  connect(title_->fullMark(), &QPushButton::clicked, this, [this] { applyLayout(WindowLayout::Full); });
+  connect(title_->startMark(), &QPushButton::clicked, this,
+          [this] { applyLayout(WindowLayout::Start); });
+  connect(title_->fittedMark(), &QPushButton::clicked, this,
+          [this] { applyLayout(WindowLayout::Fitted); });
+  connect(title_->fullMark(), &QPushButton::clicked, this,
+          [this] { applyLayout(WindowLayout::Full); });
   connect(title_->closeMark(), &QPushButton::clicked, this, &MainWindow::exitCommand);
 
   // --- The command column ---
@@ -107,10 +110,12 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QWidget(parent), ses
                     &MainWindow::addMusicCommand));
   column(addCommand(QStringLiteral("添加歌词"), QStringLiteral("支持多个歌词文件一起添加使用"),
                     &MainWindow::addLyricsCommand));
-  column(addCommand(QStringLiteral("卡拉OK设置"), QStringLiteral("导入卡拉OK歌词,设置卡拉OK歌词样式,预览卡拉OK效果"),
+  column(addCommand(QStringLiteral("卡拉OK设置"),
+                    QStringLiteral("导入卡拉OK歌词,设置卡拉OK歌词样式,预览卡拉OK效果"),
                     &MainWindow::karaokeCommand));
   commandLayout->addSpacing(10);
-  column(addCommand(QStringLiteral("相册长度"), QStringLiteral("两种同步：以相册长度为准,以音乐长度为准"),
+  column(addCommand(QStringLiteral("相册长度"),
+                    QStringLiteral("两种同步：以相册长度为准,以音乐长度为准"),
                     &MainWindow::albumLengthCommand));
   column(addCommand(QStringLiteral("文字特效"),
                     QStringLiteral("支持多条文字特效,支持指定时间显示,颜色,字体,大小,字型等设置"),
@@ -171,7 +176,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QWidget(parent), ses
     panes_->addWidget(paneWidgets_[i]);
     connect(paneWidgets_[i], &Pane::iconModeRequested, this, [this, kind] { setIconMode(kind); });
     connect(paneWidgets_[i], &Pane::listModeRequested, this, [this, kind] { setListMode(kind); });
-    connect(paneWidgets_[i], &Pane::rowPicked, this, [this, kind](int row) { showRowPicture(kind, row); });
+    connect(paneWidgets_[i], &Pane::rowPicked, this,
+            [this, kind](int row) { showRowPicture(kind, row); });
     selectors_[i] = new QPushButton(selectorCaptions[i], this);
     selectors_[i]->setCheckable(true);
     selectors_[i]->setToolTip(selectorTips[i]);
@@ -187,15 +193,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QWidget(parent), ses
 
   summary_ = new SummaryPanel(session_, this);
   summary_->setFixedWidth(210);
-  mediaCommands_ = new MediaPaneCommands(session_, pane(PaneKind::Music), pane(PaneKind::Lyrics),
-                                         summary_, this,
-                                         [this](const std::function<void()>& run) { guarded(run); },
-                                         [this](MediaPane which, QWidget* view, const QRect& cell,
-                                                const QStringList& lines) {
-                                           showPaneTip(which == MediaPane::Music ? PaneKind::Music
-                                                                                 : PaneKind::Lyrics,
-                                                       view, cell, lines);
-                                         });
+  mediaCommands_ = new MediaPaneCommands(
+      session_, pane(PaneKind::Music), pane(PaneKind::Lyrics), summary_, this,
+      [this](const std::function<void()>& run) { guarded(run); },
+      [this](MediaPane which, QWidget* view, const QRect& cell, const QStringList& lines) {
+        showPaneTip(which == MediaPane::Music ? PaneKind::Music : PaneKind::Lyrics, view, cell,
+                    lines);
+      });
 
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
@@ -215,7 +219,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QWidget(parent), ses
   tips_ = new TipController(this);
 }
 
-void MainWindow::showPaneTip(PaneKind kind, QWidget* view, const QRect& cell, const QStringList& lines) {
+void MainWindow::showPaneTip(PaneKind kind, QWidget* view, const QRect& cell,
+                             const QStringList& lines) {
   tips_->showCellTip(static_cast<CellTip>(index(kind)), view, cell, lines);
 }
 
@@ -318,7 +323,8 @@ void MainWindow::applyLayout(WindowLayout layout, const QRect& area) {
 void MainWindow::addPhotosCommand() {
   guarded([this] {
     QString folder = session_.lastPhotoFolder;
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty())
+      folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QStringList files = session_.questions.chooseFiles(
         this, {QStringLiteral("添加相片"), QStringLiteral("添加相片文件(JPG)|*.jpg;"), folder, {}});
     if (files.isEmpty()) return;
@@ -372,7 +378,8 @@ void MainWindow::addMusicCommand() {
 }
 
 void MainWindow::addLyricsCommand() {
-  importMedia<AddLyricsWindow>(PaneKind::Lyrics, session_.lastLyricFolder, QStringLiteral("添加歌词"),
+  importMedia<AddLyricsWindow>(PaneKind::Lyrics, session_.lastLyricFolder,
+                               QStringLiteral("添加歌词"),
                                QStringLiteral("添加歌词文件(LRC)|*.lrc;"), QStringLiteral("*.lrc"));
 }
 
@@ -439,7 +446,8 @@ void MainWindow::exitCommand() {
   // While a job writes the working tree it must not be cleared under it; its window is on
   // top and ends the job first.
   if (exited_ || session_.busy) return;
-  if (!session_.questions.confirm(this, QStringLiteral("退出本软件"), QStringLiteral("确定要退出本软件吗？")))
+  if (!session_.questions.confirm(this, QStringLiteral("退出本软件"),
+                                  QStringLiteral("确定要退出本软件吗？")))
     return;
   exited_ = true;
   runExit(session_.workspace);

@@ -3,8 +3,8 @@
 // window "卡拉OK设置".
 #include <QListView>
 #include <QMenu>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 
 #include "ui/lyrics/karaoke_window.h"
 #include "ui/lyrics/preview_window.h"

@@ -91,8 +91,10 @@ Pane::Pane(const PaneSetup& setup, QWidget* parent) : QWidget(parent), setup_(se
   };
   popUp(icons_);
   popUp(list_);
-  connect(icons_, &QListView::clicked, this, [this](const QModelIndex& i) { Q_EMIT rowPicked(i.row()); });
-  connect(list_, &QTableView::clicked, this, [this](const QModelIndex& i) { Q_EMIT rowPicked(i.row()); });
+  connect(icons_, &QListView::clicked, this,
+          [this](const QModelIndex& i) { Q_EMIT rowPicked(i.row()); });
+  connect(list_, &QTableView::clicked, this,
+          [this](const QModelIndex& i) { Q_EMIT rowPicked(i.row()); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +103,9 @@ Pane::Pane(const PaneSetup& setup, QWidget* parent) : QWidget(parent), setup_(se
   layout->addWidget(stack_, 1);
 }
 
-void Pane::showList(bool list) { stack_->setCurrentWidget(list ? static_cast<QWidget*>(list_) : icons_); }
+void Pane::showList(bool list) {
+  stack_->setCurrentWidget(list ? static_cast<QWidget*>(list_) : icons_);
+}
 
 bool Pane::showsList() const { return stack_->currentWidget() == list_; }
 

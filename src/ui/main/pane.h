@@ -24,13 +24,13 @@ class TableModel;
 class ThumbnailModel;
 
 struct PaneSetup {
-  QString name;             // "相片", "音乐", "歌词": object names and the empty-pane hint
-  const Table* data;        // the data table (one cell per row)
-  const Table* displayList; // its display list (list mode)
+  QString name;              // "相片", "音乐", "歌词": object names and the empty-pane hint
+  const Table* data;         // the data table (one cell per row)
+  const Table* displayList;  // its display list (list mode)
   std::function<QString(int row)> thumbnailFile;
-  QSize cell;               // thumbnail cell size
-  QString emptyHint;        // shown while the pane is empty
-  QString iconTip, listTip; // tips of "图标" and "列表"
+  QSize cell;                // thumbnail cell size
+  QString emptyHint;         // shown while the pane is empty
+  QString iconTip, listTip;  // tips of "图标" and "列表"
 };
 
 class Pane : public QWidget {

@@ -33,12 +33,16 @@ StartupWindow::StartupWindow(Session& session, QWidget* parent)
       [&session, self](const JobControl& control) {
         runStartupSteps(session.project, session.workspace, control, [self](int step) {
           QMetaObject::invokeMethod(
-              self.data(), [self, step] { if (self) self->showStep(step); }, Qt::QueuedConnection);
+              self.data(),
+              [self, step] {
+                if (self) self->showStep(step);
+              },
+              Qt::QueuedConnection);
         });
         if (session.project.ListView_mobancanshu.empty())
           throw Error(QStringLiteral("No template library is installed under %1.")
-                          .arg(QDir::toNativeSeparators(QDir::cleanPath(
-                              session.workspace.LibraryPath(work_path::tree)))));
+                          .arg(QDir::toNativeSeparators(
+                              QDir::cleanPath(session.workspace.LibraryPath(work_path::tree)))));
       },
       4);
 }
@@ -46,7 +50,9 @@ StartupWindow::StartupWindow(Session& session, QWidget* parent)
 void StartupWindow::showStep(int step) {
   const QStringList& captions = catalogStepCaptions();
   for (int i = 0; i < steps_.size(); ++i) {
-    const QString mark = i < step ? QStringLiteral("✓ ") : i == step ? QStringLiteral("▶ ") : QStringLiteral("   ");
+    const QString mark = i < step    ? QStringLiteral("✓ ")
+                         : i == step ? QStringLiteral("▶ ")
+                                     : QStringLiteral("   ");
     steps_[i]->setText(mark + captions[i]);
   }
 }

@@ -40,8 +40,10 @@ TipWindow::TipWindow(const QString& title, QWidget* parent)
   connect(hold_, &QTimer::timeout, this, &TipWindow::fadeOut);
   fade_ = new QPropertyAnimation(this, "windowOpacity", this);
   connect(fade_, &QPropertyAnimation::finished, this, [this] {
-    if (windowOpacity() <= 0.0) hide();
-    else hold_->start();
+    if (windowOpacity() <= 0.0)
+      hide();
+    else
+      hold_->start();
   });
 }
 
@@ -143,9 +145,12 @@ void TipController::trackCells() {
   for (int i = 0; i < 3; ++i) {
     Cell& c = cells_[i];
     if (!c.area) continue;
-    const bool inside = c.area->isVisible() && c.rect.contains(c.area->mapFromGlobal(QCursor::pos()));
-    if (inside) tracking = true;
-    else hideCellTip(static_cast<CellTip>(i));
+    const bool inside =
+        c.area->isVisible() && c.rect.contains(c.area->mapFromGlobal(QCursor::pos()));
+    if (inside)
+      tracking = true;
+    else
+      hideCellTip(static_cast<CellTip>(i));
   }
   if (!tracking) tracking_->stop();
 }
@@ -167,8 +172,7 @@ bool TipController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Leave:
       if (widget == hovered_) hideTip();
       return false;
-    case QEvent::ToolTip:
-      return !widget->toolTip().isEmpty();  // our tip, not the desktop's
+    case QEvent::ToolTip: return !widget->toolTip().isEmpty();  // our tip, not the desktop's
     default:
       hideTip();  // a click or key runs a command: the tip goes at once
       return false;

@@ -24,7 +24,8 @@ QVBoxLayout* windowLayout(QDialog* window) {
 
 QPushButton* addButton(QHBoxLayout* row, QDialog* window, const QString& caption, int result) {
   auto* button = new QPushButton(caption, window);
-  QObject::connect(button, &QPushButton::clicked, window, [window, result] { window->done(result); });
+  QObject::connect(button, &QPushButton::clicked, window,
+                   [window, result] { window->done(result); });
   row->addWidget(button);
   return button;
 }
@@ -35,7 +36,8 @@ DeleteConfirmWindow::DeleteConfirmWindow(bool all, QWidget* parent)
     : QDialog(parent),
       kind_(all ? QStringLiteral("quan_bu_shang_chu") : QStringLiteral("dan_ge_shang_chu")) {
   QVBoxLayout* layout = windowLayout(this);
-  auto* text = new QLabel(all ? QStringLiteral("确定删除全部相片吗？") : QStringLiteral("确定删除此张相片吗？"), this);
+  auto* text = new QLabel(
+      all ? QStringLiteral("确定删除全部相片吗？") : QStringLiteral("确定删除此张相片吗？"), this);
   text->setMinimumWidth(300);
   layout->addWidget(text);
   auto* buttons = new QHBoxLayout;
@@ -49,8 +51,8 @@ DeleteConfirmWindow::DeleteConfirmWindow(bool all, QWidget* parent)
 ReplacementChoiceWindow::ReplacementChoiceWindow(int row, QWidget* parent)
     : QDialog(parent), row_(row) {
   QVBoxLayout* layout = windowLayout(this);
-  layout->addWidget(new QLabel(
-      QStringLiteral("点[确定删除]按钮，软件自动从已添加过的相片列表中随机选择"), this));
+  layout->addWidget(
+      new QLabel(QStringLiteral("点[确定删除]按钮，软件自动从已添加过的相片列表中随机选择"), this));
   layout->addWidget(new QLabel(QStringLiteral("一张相片用来补充模板。"), this));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -70,8 +72,8 @@ QPushButton* ReplacementChoiceWindow::button(Result which) const {
   return cancel_;
 }
 
-ManualReplacementWindow::ManualReplacementWindow(const Project& project, std::vector<int> candidates,
-                                                 QWidget* parent)
+ManualReplacementWindow::ManualReplacementWindow(const Project& project,
+                                                 std::vector<int> candidates, QWidget* parent)
     : QDialog(parent), candidates_(std::move(candidates)) {
   QVBoxLayout* layout = windowLayout(this);
   const Table& display = project.suiListView_xiangpian_liebiao;
@@ -79,7 +81,8 @@ ManualReplacementWindow::ManualReplacementWindow(const Project& project, std::ve
   list_->setHorizontalHeaderLabels(display.captions());
   for (int r = 0; r < static_cast<int>(candidates_.size()); ++r)
     for (int c = 0; c < display.columnCount(); ++c)
-      list_->setItem(r, c, new QTableWidgetItem(display.cell(candidates_[static_cast<std::size_t>(r)], c)));
+      list_->setItem(
+          r, c, new QTableWidgetItem(display.cell(candidates_[static_cast<std::size_t>(r)], c)));
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,7 +92,8 @@ ManualReplacementWindow::ManualReplacementWindow(const Project& project, std::ve
   list_->setMinimumSize(640, 260);
   layout->addWidget(list_, 1);
   auto* buttons = new QHBoxLayout;
-  fromList_ = addButton(buttons, this, QStringLiteral("从已添加的相片中选择一张用来补充模板"), FromList);
+  fromList_ =
+      addButton(buttons, this, QStringLiteral("从已添加的相片中选择一张用来补充模板"), FromList);
   newFile_ = addButton(buttons, this, QStringLiteral("添加新相片用来补充"), NewFile);
   buttons->addStretch();
   cancel_ = addButton(buttons, this, QStringLiteral("取消"), Cancelled);

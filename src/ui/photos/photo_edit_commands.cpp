@@ -138,14 +138,16 @@ void PhotoEditCommands::replaceRandomly(int row) {
     session_.questions.showMessage(&window_, noCandidateMessage(session_.project, row));
     return;
   }
-  const DrawIndex draw = session_.drawSeed ? seededDraw(*session_.drawSeed) : DrawIndex(clockSeededDraw);
+  const DrawIndex draw =
+      session_.drawSeed ? seededDraw(*session_.drawSeed) : DrawIndex(clockSeededDraw);
   runReplacement([this, row, draw] {
     replaceWithRandomPhoto(session_.project, session_.workspace, row, draw);
   });
 }
 
 bool PhotoEditCommands::replaceManually(int row) {
-  ManualReplacementWindow manual(session_.project, replacementCandidates(session_.project, row), &window_);
+  ManualReplacementWindow manual(session_.project, replacementCandidates(session_.project, row),
+                                 &window_);
   const int answer = session_.questions.showWindow(manual);
   if (answer == ManualReplacementWindow::FromList) {
     const int chosen = manual.chosenRow();
@@ -159,9 +161,11 @@ bool PhotoEditCommands::replaceManually(int row) {
     return true;
   }
   if (answer != ManualReplacementWindow::NewFile) return true;
-  const QStringList files = session_.questions.chooseFiles(
-      &window_, {QStringLiteral("添加相片"), QStringLiteral("添加相片文件(JPG)|*.jpg;"),
-                 session_.lastPhotoFolder, {}});
+  const QStringList files =
+      session_.questions.chooseFiles(&window_, {QStringLiteral("添加相片"),
+                                                QStringLiteral("添加相片文件(JPG)|*.jpg;"),
+                                                session_.lastPhotoFolder,
+                                                {}});
   if (files.isEmpty()) return false;
   const QString file = files.first();  // one file replaces one photograph
   const QString mismatch = newFileMismatch(session_.project, row, file);
@@ -169,9 +173,8 @@ bool PhotoEditCommands::replaceManually(int row) {
     session_.questions.showMessage(&window_, mismatch);
     return false;  // the user picks again
   }
-  runReplacement([this, row, file] {
-    replaceWithNewFile(session_.project, session_.workspace, row, file);
-  });
+  runReplacement(
+      [this, row, file] { replaceWithNewFile(session_.project, session_.workspace, row, file); });
   return true;
 }
 
@@ -225,8 +228,10 @@ bool PhotoEditCommands::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->buttons() & Qt::LeftButton) dragTo(mouse->position().toPoint());
-      else hover(mouse->position().toPoint());
+      if (mouse->buttons() & Qt::LeftButton)
+        dragTo(mouse->position().toPoint());
+      else
+        hover(mouse->position().toPoint());
       break;
     }
     case QEvent::MouseButtonRelease: {
@@ -234,7 +239,9 @@ bool PhotoEditCommands::eventFilter(QObject* watched, QEvent* event) {
       if (mouse->button() == Qt::LeftButton) drop(mouse->position().toPoint());
       break;
     }
-    case QEvent::MouseButtonDblClick: session_.project.Edit_tuodong_kaiguan = QStringLiteral("songkai"); break;
+    case QEvent::MouseButtonDblClick:
+      session_.project.Edit_tuodong_kaiguan = QStringLiteral("songkai");
+      break;
     default: break;
   }
   return false;

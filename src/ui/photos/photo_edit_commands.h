@@ -24,9 +24,9 @@ class PhotoEditCommands : public QObject {
  public:
   PhotoEditCommands(Session& session, MainWindow& window, Pane& pane, SummaryPanel& summary);
 
-  void deleteSelected();  // "删除", "删除相片"
-  void deleteAll();       // "全删", "全部删除"
-  void previewSelected(); // "预览效果", double-click
+  void deleteSelected();   // "删除", "删除相片"
+  void deleteAll();        // "全删", "全部删除"
+  void previewSelected();  // "预览效果", double-click
   // Replacing photo row `row`, which shares its template: the replacement choice and what
   // follows from it.
   void replace(int row);

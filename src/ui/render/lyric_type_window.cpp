@@ -14,7 +14,8 @@ LyricTypeWindow::LyricTypeWindow(Project& project, QWidget* parent)
     : QDialog(parent), project_(project) {
   setWindowTitle(QStringLiteral("歌词类型选择"));
   auto* note = new QLabel(
-      QStringLiteral("说明：检测到已经添加了 LRC 歌词文件和卡拉OK歌词文件，选择后，点[确定]按钮开始制作"),
+      QStringLiteral(
+          "说明：检测到已经添加了 LRC 歌词文件和卡拉OK歌词文件，选择后，点[确定]按钮开始制作"),
       this);
   note->setWordWrap(true);
   lrc_ = new QRadioButton(QStringLiteral("使用LRC歌词"), this);

@@ -20,7 +20,8 @@ namespace {
 QString outcomeMessage(const MakeAlbumWindow& window, const OutputTarget& target) {
   switch (window.outcome()) {
     case MakeAlbumWindow::Outcome::Written: {
-      QString text = QStringLiteral("相册制作完成，已保存到：\n%1").arg(QDir::toNativeSeparators(target.path));
+      QString text =
+          QStringLiteral("相册制作完成，已保存到：\n%1").arg(QDir::toNativeSeparators(target.path));
       for (const QString& note : window.notes()) text += QStringLiteral("\n\n") + note;
       return text;
     }

@@ -68,9 +68,11 @@ void PhotoPreviewWindow::showEvent(QShowEvent* event) {
 // The preview copies are made in the progress window, then the movies play.
 void PhotoPreviewWindow::prepare() {
   ProgressWindow progress(session_, QStringLiteral("添加相片"), this);
-  progress.setWork([this](const JobControl& job) {
-    movies_ = preparePreview(session_.project, session_.workspace, row_, job);
-  }, 2);
+  progress.setWork(
+      [this](const JobControl& job) {
+        movies_ = preparePreview(session_.project, session_.workspace, row_, job);
+      },
+      2);
   progress.exec();
   if (progress.outcome() == ProgressWindow::Outcome::Failed)
     session_.questions.showMessage(this, progress.failure());

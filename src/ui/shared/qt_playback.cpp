@@ -14,7 +14,8 @@ QtPlayback::QtPlayback(QObject* parent) : QObject(parent) {
   });
   connect(&player_, &QMediaPlayer::errorOccurred, this,
           [this](QMediaPlayer::Error, const QString& text) {
-            if (error_.isEmpty()) error_ = text.isEmpty() ? QStringLiteral("it cannot be played") : text;
+            if (error_.isEmpty())
+              error_ = text.isEmpty() ? QStringLiteral("it cannot be played") : text;
           });
 }
 
@@ -48,7 +49,9 @@ void QtPlayback::stop() {
 
 void QtPlayback::seek(long long ms) { player_.setPosition(ms); }
 
-long long QtPlayback::positionMs() const { return ended_ ? player_.duration() : player_.position(); }
+long long QtPlayback::positionMs() const {
+  return ended_ ? player_.duration() : player_.position();
+}
 
 bool QtPlayback::playing() const { return player_.playbackState() == QMediaPlayer::PlayingState; }
 

@@ -43,7 +43,9 @@ void TableModel::reload() {
 
 ThumbnailModel::ThumbnailModel(const Table& table, std::function<QString(int)> thumbnailFile,
                                QSize cell, QObject* parent)
-    : QAbstractListModel(parent), table_(table), thumbnailFile_(std::move(thumbnailFile)),
+    : QAbstractListModel(parent),
+      table_(table),
+      thumbnailFile_(std::move(thumbnailFile)),
       cell_(cell) {
   reload();
 }
@@ -60,7 +62,8 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
       // Read through QImage: QPixmap's file cache knows a file by name, time and size, and
       // the list edits rename thumbnails of equal size onto each other.
       if (found == pixmaps_.end())
-        found = pixmaps_.insert(index.row(), QPixmap::fromImage(QImage(thumbnailFile_(index.row()))));
+        found =
+            pixmaps_.insert(index.row(), QPixmap::fromImage(QImage(thumbnailFile_(index.row()))));
       return *found;
     }
     case Qt::SizeHintRole: return cell_;

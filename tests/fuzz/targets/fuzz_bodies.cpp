@@ -158,9 +158,13 @@ void text(const QByteArray& input) {
 }  // namespace
 
 const std::vector<Target>& targets() {
-  static const std::vector<Target> all = {
-      {"package", package, mutatePackage}, {"parameters", parameters}, {"movie", movie}, {"lrc", lrc},
-      {"ksc", ksc},         {"photo", photo},           {"text", text}};
+  static const std::vector<Target> all = {{"package", package, mutatePackage},
+                                          {"parameters", parameters},
+                                          {"movie", movie},
+                                          {"lrc", lrc},
+                                          {"ksc", ksc},
+                                          {"photo", photo},
+                                          {"text", text}};
   return all;
 }
 

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  target->run(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                      static_cast<qsizetype>(size)));
+  target->run(
+      QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   return 0;
 }
 
