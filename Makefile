@@ -22,10 +22,11 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder;
-# SANITIZE_TARGETS and SANITIZE_TESTS (a ctest regex) narrow it to some programs and tests.
+# SANITIZE_LABEL (a ctest label, e.g. sanitize) and SANITIZE_TARGETS narrow it to some tests
+# and the programs they need (sanitize_tests builds every program with a sanitize test).
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-SANITIZE_TESTS ?= .
+SANITIZE_LABEL ?=
 SANITIZE_TARGETS ?= all
 
 $(SANITIZE_BUILD)/build.ninja:
@@ -35,7 +36,7 @@ $(SANITIZE_BUILD)/build.ninja:
 
 test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(SANITIZE_TARGETS)
-	scripts/test-sanitize.sh $(SANITIZE_BUILD) '$(SANITIZE_TESTS)' $(JOBS)
+	scripts/test-sanitize.sh $(SANITIZE_BUILD) '$(SANITIZE_LABEL)' $(JOBS)
 
 # libFuzzer targets (clang), in their own folder; each runs FUZZ_SECONDS seconds, and an
 # input taking more than FUZZ_TIMEOUT seconds is a fault.

@@ -48,7 +48,7 @@
 #include "model/workspace.h"
 #include "render/album_job.h"
 #include "render/album_options.h"
-#include "render/converter.h"
+#include "encode/converter.h"
 #include "render/render_driver.h"
 #include "templates/template_player.h"
 

@@ -29,10 +29,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "render/av_ptr.h"
-#include "render/converter.h"
-#include "render/output_profile.h"
-#include "render/yuv420_conversion.h"
+#include "encode/av_ptr.h"
+#include "encode/converter.h"
+#include "encode/output_profile.h"
+#include "encode/yuv420_conversion.h"
 
 extern char** environ;
 

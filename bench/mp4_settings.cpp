@@ -38,9 +38,9 @@ extern "C" {
 #include "model/workspace.h"
 #include "render/album_job.h"
 #include "render/album_options.h"
-#include "render/media_encoder.h"
-#include "render/output_profile.h"
-#include "render/picture_scaler.h"
+#include "encode/media_encoder.h"
+#include "encode/output_profile.h"
+#include "encode/picture_scaler.h"
 #include "render/render_driver.h"
 #include "templates/template_player.h"
 

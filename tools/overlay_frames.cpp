@@ -18,7 +18,7 @@
 #include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/text_codec.h"
-#include "render/frame_overlay.h"
+#include "overlay/frame_overlay.h"
 
 namespace {
 

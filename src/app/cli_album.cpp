@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "app/album_arguments.h"
 #include "app/cli_commands.h"
 #include "app/cli_progress.h"
 #include "model/error.h"
 #include "model/workspace.h"
 #include "render/album_job.h"
-#include "render/album_options.h"
 
 namespace solvane::cli {
 namespace {

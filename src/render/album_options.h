@@ -1,7 +1,7 @@
 #pragma once
 // What one batch album asks for (the command line's "album" subcommand): output, kind and
-// settings, and the photograph, music and lyric files in import order. Parsing and checking
-// live here so that every mistake gets a message before any work starts.
+// settings, and the photograph, music and lyric files in import order. The command line reads
+// it from its arguments (app/album_arguments.h).
 #include <optional>
 
 #include <QString>
@@ -32,13 +32,6 @@ struct AlbumOptions {
   std::optional<unsigned> drawSeed;  // --seed: fixed template draws; empty: seed from the clock
   bool help = false;
 };
-
-// Parses the arguments that follow "album". Throws Error with a message naming the argument
-// at fault; the message never needs the usage text to be understood.
-AlbumOptions parseAlbumArguments(const QStringList& arguments);
-
-// The usage text of "solvane-cli album" (every option explained).
-QString albumUsage();
 
 // Photographs in import order: files stay as given, folders expand to their JPEG files
 // (".jpg", ".jpeg" in any letter case) in name order. Throws Error for a path that does not

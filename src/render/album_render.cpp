@@ -12,7 +12,7 @@
 #include "model/sentinels.h"
 #include "model/workspace.h"
 #include "render/conversion_job.h"
-#include "render/frame_overlay.h"
+#include "overlay/frame_overlay.h"
 #include "render/output_commands.h"
 #include "render/pool_thread.h"
 #include "render/render_driver.h"

@@ -15,7 +15,7 @@
 #include <QStringList>
 
 #include "model/workspace.h"
-#include "render/converter.h"
+#include "encode/converter.h"
 
 namespace solvane {
 

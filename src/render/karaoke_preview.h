@@ -11,8 +11,8 @@
 
 #include "lyrics/karaoke_stage.h"
 #include "lyrics/ksc_reader.h"
-#include "render/overlay_label.h"
-#include "render/prepared_labels.h"
+#include "overlay/overlay_label.h"
+#include "overlay/prepared_labels.h"
 
 class QPainter;
 

@@ -11,8 +11,8 @@
 
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lyric_styles.h"
-#include "render/overlay_label.h"
-#include "render/prepared_labels.h"
+#include "overlay/overlay_label.h"
+#include "overlay/prepared_labels.h"
 
 class QPainter;
 

@@ -11,7 +11,7 @@
 #include "lyrics/lyric_words.h"
 #include "model/error.h"
 #include "model/project.h"
-#include "render/overlay_panel.h"
+#include "overlay/overlay_panel.h"
 
 namespace solvane {
 namespace {

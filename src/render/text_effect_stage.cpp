@@ -5,8 +5,8 @@
 #include <QRect>
 
 #include "model/table.h"
-#include "render/overlay_panel.h"
-#include "render/text_effect_overlay.h"
+#include "overlay/overlay_panel.h"
+#include "overlay/text_effect_overlay.h"
 
 namespace solvane {
 namespace {

@@ -10,7 +10,7 @@
 #include <QSize>
 
 #include "effects/text_motion.h"
-#include "render/overlay_label.h"
+#include "overlay/overlay_label.h"
 
 class QPainter;
 class QRect;

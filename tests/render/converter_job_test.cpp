@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "converter_test_album.h"
 #include "model/sentinels.h"
 #include "render/conversion_job.h"
+#include "support/converter_test_album.h"
 #include "support/fixtures.h"
 #include "support/media_fixtures.h"
 

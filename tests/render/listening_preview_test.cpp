@@ -11,7 +11,7 @@
 #include "model/project.h"
 #include "render/karaoke_preview.h"
 #include "render/lyric_preview.h"
-#include "render/prepared_labels.h"
+#include "overlay/prepared_labels.h"
 #include "support/fixtures.h"
 
 namespace solvane {

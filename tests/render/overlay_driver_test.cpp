@@ -8,7 +8,7 @@
 #include "model/project.h"
 #include "model/text_codec.h"
 #include "model/workspace.h"
-#include "render/frame_overlay.h"
+#include "overlay/frame_overlay.h"
 #include "render/render_driver.h"
 #include "support/album_fixtures.h"
 #include "support/fixtures.h"

@@ -12,7 +12,7 @@
 #include "model/frame_clock.h"
 #include "model/project.h"
 #include "model/sentinels.h"
-#include "render/frame_overlay.h"
+#include "overlay/frame_overlay.h"
 #include "render/text_effect_stage.h"
 #include "support/overlay_fixtures.h"
 

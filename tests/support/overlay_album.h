@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "model/project.h"
-#include "render/frame_overlay.h"
+#include "overlay/frame_overlay.h"
 #include "support/fixtures.h"
 
 namespace solvane::test {

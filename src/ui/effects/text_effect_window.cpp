@@ -26,7 +26,7 @@
 #include "model/frame_clock.h"
 #include "model/project.h"
 #include "photos/photo_renderer.h"
-#include "render/overlay_panel.h"
+#include "overlay/overlay_panel.h"
 #include "ui/shared/session.h"
 #include "ui/shared/table_model.h"
 #include "ui/shared/user_questions.h"

@@ -15,7 +15,7 @@
 
 #include "lyrics/colour_names.h"
 #include "model/sentinels.h"
-#include "render/overlay_label.h"
+#include "overlay/overlay_label.h"
 
 namespace solvane::ui {
 
