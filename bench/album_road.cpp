@@ -42,13 +42,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "encode/converter.h"
 #include "model/error.h"
 #include "model/fonts.h"
 #include "model/project.h"
 #include "model/workspace.h"
 #include "render/album_job.h"
 #include "render/album_options.h"
-#include "encode/converter.h"
 #include "render/render_driver.h"
 #include "templates/template_player.h"
 
@@ -101,12 +101,12 @@ bool makeSong(const QString& path) {
 AlbumOptions albumOptions(const QString& data, int photos, bool followMusic,
                           const QString& kind = "DVD") {
   AlbumOptions options;
-  options.kind = kind;
+  options.kind = outputKindNamed(kind).value_or(OutputKind::Dvd);
   options.output =
       data + QStringLiteral("/road_%1.%2").arg(photos).arg(kind == "MP4" ? "mp4" : "mpg");
   options.overwrite = true;
   options.music << data + "/song.mp3";
-  options.followMusic = followMusic;
+  options.length = followMusic ? LengthRule::Music : LengthRule::Photos;
   options.drawSeed = 2026;
   QDir dir(data + "/photos");
   const QStringList files = dir.entryList({"*.jpg"}, QDir::Files, QDir::Name).mid(0, photos);

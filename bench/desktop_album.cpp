@@ -186,7 +186,7 @@ AlbumRun windowAlbum(const QString& library, const QStringList& photos, const QS
   run.importP99 = meter.percentile99();
   meter.start();
   questions.saveNames.push_back(output);
-  window.outputCommand(QStringLiteral("DVD"));
+  window.outputCommand(OutputKind::Dvd);
   meter.stop();
   run.makeLongest = meter.longest();
   run.makeP99 = meter.percentile99();

@@ -32,15 +32,15 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "encode/media_encoder.h"
+#include "encode/output_profile.h"
+#include "encode/picture_scaler.h"
 #include "model/error.h"
 #include "model/fonts.h"
 #include "model/project.h"
 #include "model/workspace.h"
 #include "render/album_job.h"
 #include "render/album_options.h"
-#include "encode/media_encoder.h"
-#include "encode/output_profile.h"
-#include "encode/picture_scaler.h"
 #include "render/render_driver.h"
 #include "templates/template_player.h"
 
@@ -81,7 +81,7 @@ QString makeSamplePhotos(const QString& folder) {
 int renderFrames(const QString& photos, const QString& library, const QString& rawFile,
                  int frames) {
   AlbumOptions options;
-  options.kind = QStringLiteral("MP4");
+  options.kind = OutputKind::Mp4;
   options.output = QStringLiteral("/unused.mp4");
   options.photos << photos;
   options.drawSeed = 2026;

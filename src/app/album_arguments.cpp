@@ -6,7 +6,6 @@
 
 #include "effects/album_settings.h"
 #include "model/error.h"
-#include "model/sentinels.h"
 
 namespace solvane {
 namespace {
@@ -36,7 +35,8 @@ const std::map<QString, Setter>& valueOptions() {
       {"--output", [](AlbumOptions& o, const QString& v) { o.output = v; }},
       {"--kind",
        [](AlbumOptions& o, const QString& v) {
-         o.kind = oneOf("--kind", v, {"DVD", "SVCD", "VCD", "AVI", "MP4", "XLTP"});
+         o.kind =
+             *outputKindNamed(oneOf("--kind", v, {"DVD", "SVCD", "VCD", "AVI", "MP4", "XLTP"}));
        }},
       {"--format",
        [](AlbumOptions& o, const QString& v) {
@@ -44,17 +44,17 @@ const std::map<QString, Setter>& valueOptions() {
        }},
       {"--tv",
        [](AlbumOptions& o, const QString& v) {
-         o.tv = oneOf("--tv", v, {"PAL", "NTSC"});
+         o.tv = oneOf("--tv", v, {"PAL", "NTSC"}) == "NTSC" ? TvStandard::Ntsc : TvStandard::Pal;
        }},
       {"--quality",
        [](AlbumOptions& o, const QString& v) {
-         o.quality = oneOf("--quality", v, {"high", "normal"}) == "high"
-                         ? QString(word::gaoqing_huazhi)
-                         : QString(word::yiban_huazhi);
+         o.quality =
+             oneOf("--quality", v, {"high", "normal"}) == "high" ? Quality::High : Quality::Normal;
        }},
       {"--length",
        [](AlbumOptions& o, const QString& v) {
-         o.followMusic = oneOf("--length", v, {"photos", "music"}) == "music";
+         o.length = oneOf("--length", v, {"photos", "music"}) == "music" ? LengthRule::Music
+                                                                         : LengthRule::Photos;
        }},
       {"--landscape-crop",
        [](AlbumOptions& o, const QString& v) {
@@ -76,7 +76,10 @@ const std::map<QString, Setter>& valueOptions() {
       {"--karaoke", [](AlbumOptions& o, const QString& v) { o.overlay.karaoke << v; }},
       {"--lyric-type",
        [](AlbumOptions& o, const QString& v) {
-         o.overlay.lyricType = oneOf("--lyric-type", v, {"lrc", "ksc", "both"});
+         const QString type = oneOf("--lyric-type", v, {"lrc", "ksc", "both"});
+         o.overlay.lyricType = type == "lrc"   ? LyricChoice::Lrc
+                               : type == "ksc" ? LyricChoice::Ksc
+                                               : LyricChoice::Both;
        }},
   };
   return options;
@@ -96,13 +99,13 @@ const std::map<QString, std::function<void(AlbumOptions&)>>& flagOptions() {
 // Combinations that would be silently ignored are refused, so the album is what was asked.
 void checkCombinations(const AlbumOptions& o, bool formatGiven) {
   if (o.output.isEmpty()) throw Error(QStringLiteral("no output given: use -o OUTPUT"));
-  if (formatGiven && o.kind != word::XLTP)
+  if (formatGiven && o.kind != OutputKind::Pictures)
     throw Error(QStringLiteral("--format applies only to --kind XLTP (image sequences)"));
-  if (o.followMusic && o.music.isEmpty())
+  if (o.length == LengthRule::Music && o.music.isEmpty())
     throw Error(QStringLiteral("--length music needs at least one --music file"));
   if (o.loops.music_loop && o.music.isEmpty())
     throw Error(QStringLiteral("--loop-music needs at least one --music file"));
-  if (o.loops.picture_loop && !o.followMusic)
+  if (o.loops.picture_loop && o.length != LengthRule::Music)
     throw Error(QStringLiteral("--loop-pictures applies only with --length music"));
   if (o.photos.isEmpty()) throw Error(QStringLiteral("没有添加相片文件！"));
 }

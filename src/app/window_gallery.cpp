@@ -451,11 +451,11 @@ int main(int argc, char** argv) {
     w.reject();
     return int(QDialog::Rejected);
   });
-  window.outputCommand(QStringLiteral("XLTP"));
+  window.outputCommand(OutputKind::Pictures);
 
   // A DVD album at the normal quality, taken part-way; the message says where it went.
-  session.project.Edit_huanmian_zhiliang = QStringLiteral("yiban_huazhi");
+  session.project.Edit_huanmian_zhiliang = Quality::Normal;
   gallery.saveNames.push_back(work.path() + QStringLiteral("/相册"));
-  window.outputCommand(QStringLiteral("DVD"));
+  window.outputCommand(OutputKind::Dvd);
   return 0;
 }

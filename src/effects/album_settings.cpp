@@ -1,40 +1,32 @@
 #include "effects/album_settings.h"
 
-#include "model/error.h"
 #include "model/project.h"
-#include "model/sentinels.h"
 
 namespace solvane {
 
 void ChoosePhotoLength(Project& project) {
-  project.Edit_tongbu_shezhi = word::sui_zhaopian_tongbu;
+  project.Edit_tongbu_shezhi = LengthRule::Photos;
   project.album_loops.picture_loop = false;
 }
 
-void ChooseMusicLength(Project& project) { project.Edit_tongbu_shezhi = word::sui_yinyue_tongbu; }
+void ChooseMusicLength(Project& project) { project.Edit_tongbu_shezhi = LengthRule::Music; }
 
 bool followsMusic(const Project& project) {
-  return project.Edit_tongbu_shezhi == word::sui_yinyue_tongbu;
+  return project.Edit_tongbu_shezhi == LengthRule::Music;
 }
 
-void ChooseTvSystem(Project& project, const QString& system) {
-  if (system != word::PAL && system != word::NTSC)
-    throw Error(QStringLiteral("unknown television system \"%1\" (PAL or NTSC)").arg(system));
+void ChooseTvSystem(Project& project, TvStandard system) {
   project.Edit_VCDSVCDDVD_zhishi = system;
 }
 
-void ChooseQuality(Project& project, const QString& quality) {
-  if (quality != word::yiban_huazhi && quality != word::gaoqing_huazhi)
-    throw Error(QStringLiteral("unknown picture quality \"%1\"").arg(quality));
-  project.Edit_huanmian_zhiliang = quality;
-}
+void ChooseQuality(Project& project, Quality quality) { project.Edit_huanmian_zhiliang = quality; }
 
 QStringList settingsSummary(const Project& project) {
   auto count = [](const Table& t, const char* unit) {
     return QString::number(t.count()) + QString::fromUtf8(unit);
   };
-  const bool normal = project.Edit_huanmian_zhiliang == word::yiban_huazhi;
-  const bool ntsc = project.Edit_VCDSVCDDVD_zhishi == word::NTSC;
+  const bool normal = project.Edit_huanmian_zhiliang == Quality::Normal;
+  const bool ntsc = project.Edit_VCDSVCDDVD_zhishi == TvStandard::Ntsc;
   return {
       QStringLiteral("相片数量:") + count(project.ListView_daoruxiangpian, "张"),
       QStringLiteral("音乐数量:") + count(project.ListView_daoru_yinyue, "个"),

@@ -23,10 +23,10 @@ bool followsMusic(const Project& project);
 
 // --- Other settings ("其它设置") --------------------------------------------------------------
 
-// "PAL制式" / "NTSC制式". Throws Error for any other word.
-void ChooseTvSystem(Project& project, const QString& system);
-// "一般画质" (yiban_huazhi) / "高清画质" (gaoqing_huazhi). Throws Error for any other word.
-void ChooseQuality(Project& project, const QString& quality);
+// "PAL制式" / "NTSC制式".
+void ChooseTvSystem(Project& project, TvStandard system);
+// "一般画质" / "高清画质".
+void ChooseQuality(Project& project, Quality quality);
 
 // --- Summary ------------------------------------------------------------------------------
 

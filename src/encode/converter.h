@@ -47,6 +47,8 @@
 #include <QImage>
 #include <QString>
 
+#include "model/album_choices.h"
+
 namespace solvane {
 
 // Entry kinds of the lists (the values the host passes with every add).
@@ -54,7 +56,6 @@ inline constexpr int kListPicture = 8;
 inline constexpr int kListSound = 16;
 
 enum class FormatPreset { Vcd = 0, Svcd = 1, Dvd = 2 };
-enum class TvStandard { Pal = 0, Ntsc = 1 };
 
 // Error codes of getError(). 0 means no error.
 namespace mcl_error {

@@ -10,8 +10,6 @@
 
 namespace solvane {
 
-enum class OutputKind { Vcd, Svcd, Dvd, Avi, Mp4, Pictures };
-
 // How RGB pictures become YUV, and whether the stream says so.
 enum class ColourSystem {
   Bt601,        // BT.601 matrix, nothing said: what the disc and AVI players of those kinds assume

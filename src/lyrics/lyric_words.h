@@ -6,11 +6,6 @@
 
 namespace solvane::word {
 
-// Lyric-type choice (Edit1_shiyong_lrc_or_ksc).
-inline constexpr QLatin1String shiyong_lrc{"shiyong_lrc"};
-inline constexpr QLatin1String shiyong_ksc{"shiyong_ksc"};
-inline constexpr QLatin1String shiyong_lrcksc{"shiyong_lrcksc"};
-
 // Binding confirmation operations (Edit_bangding_or_jiebang).
 inline constexpr QLatin1String quanbujiebang{"quanbujiebang"};
 inline constexpr QLatin1String zidongbangding{"zidongbangding"};

@@ -6,8 +6,6 @@
 namespace solvane {
 namespace {
 
-const QString kQuxiao = QStringLiteral("quxiao");
-
 std::vector<OutputSize> pairedSizes(std::initializer_list<int> widths,
                                     std::initializer_list<int> heights) {
   std::vector<OutputSize> sizes;
@@ -16,12 +14,37 @@ std::vector<OutputSize> pairedSizes(std::initializer_list<int> widths,
   return sizes;
 }
 
-bool isOutputKind(const QString& kind) {
-  return kind == word::VCD || kind == word::SVCD || kind == word::DVD || kind == word::AVI ||
-         kind == word::MP4 || kind == word::XLTP;
-}
+struct KindWord {
+  OutputKind kind;
+  QLatin1String word;
+};
+constexpr KindWord kKindWords[] = {
+    {OutputKind::Vcd, word::VCD}, {OutputKind::Svcd, word::SVCD},
+    {OutputKind::Dvd, word::DVD}, {OutputKind::Avi, word::AVI},
+    {OutputKind::Mp4, word::MP4}, {OutputKind::Pictures, word::XLTP},
+};
 
 }  // namespace
+
+QString kindWord(OutputKind kind) {
+  for (const KindWord& k : kKindWords)
+    if (k.kind == kind) return k.word;
+  return {};
+}
+
+std::optional<OutputKind> outputKindNamed(const QString& text) {
+  for (const KindWord& k : kKindWords)
+    if (text.compare(k.word, Qt::CaseInsensitive) == 0) return k.kind;
+  return std::nullopt;
+}
+
+QString tvWord(TvStandard standard) {
+  return standard == TvStandard::Ntsc ? QString(word::NTSC) : QString(word::PAL);
+}
+
+bool isDiscKind(OutputKind kind) {
+  return kind == OutputKind::Vcd || kind == OutputKind::Svcd || kind == OutputKind::Dvd;
+}
 
 QString cropCaption(CropSettings::Landscape choice) {
   return choice == CropSettings::Landscape::quanping
@@ -43,25 +66,23 @@ QString OutputSize::text() const {
   return QString::number(width) + QStringLiteral(" × ") + QString::number(height);
 }
 
-const std::vector<OutputSize>& outputSizes(const QString& kind) {
+const std::vector<OutputSize>& outputSizes(OutputKind kind) {
   static const std::vector<OutputSize> vcd =
       pairedSizes({320, 464, 640, 800, 1280}, {176, 256, 368, 480, 720});
   static const std::vector<OutputSize> others = pairedSizes(
       {320, 464, 640, 800, 1280, 1440, 1600, 1920}, {176, 256, 368, 480, 720, 816, 896, 1080});
-  if (!isOutputKind(kind)) throw Error(QStringLiteral("unknown output kind \"%1\"").arg(kind));
-  return kind == word::VCD ? vcd : others;
+  return kind == OutputKind::Vcd ? vcd : others;
 }
 
-OutputSize qualityFrameSize(const QString& kind, const QString& quality) {
-  outputSizes(kind);  // refuses unknown kinds
+OutputSize qualityFrameSize(OutputKind kind, Quality quality) {
   const OutputSize sd{1280, 720};
   const OutputSize hd{1920, 1080};
-  if (kind == word::VCD) return sd;
-  if (kind == word::XLTP) return hd;
-  return quality == word::yiban_huazhi ? sd : hd;
+  if (kind == OutputKind::Vcd) return sd;
+  if (kind == OutputKind::Pictures) return hd;
+  return quality == Quality::Normal ? sd : hd;
 }
 
-int defaultOutputSizeIndex(const QString& kind, const QString& quality) {
+int defaultOutputSizeIndex(OutputKind kind, Quality quality) {
   const auto& sizes = outputSizes(kind);
   const OutputSize wanted = qualityFrameSize(kind, quality);
   for (int i = 0; i < static_cast<int>(sizes.size()); ++i)
@@ -74,27 +95,27 @@ const QStringList& imageSequenceFormats() {
   return formats;
 }
 
-void OutputSizeWindow::prepare(const QString& outputKind, const QString& outputQuality) {
+void OutputSizeWindow::prepare(OutputKind outputKind, Quality outputQuality) {
   kind = outputKind;
   quality = outputQuality;
   format = imageSequenceFormats().first();
-  Edit_quxiao.clear();
+  Edit_quxiao = false;
   chooseSize(defaultOutputSizeIndex(kind, quality));
 }
 
 void OutputSizeWindow::chooseSize(int index) {
   const auto& sizes = outputSizes(kind);
   if (index < 0 || index >= static_cast<int>(sizes.size()))
-    throw Error(QStringLiteral("no output size entry %1 for %2").arg(index).arg(kind));
+    throw Error(QStringLiteral("no output size entry %1 for %2").arg(index).arg(kindWord(kind)));
   selected = index;
   current_size_text = sizes[index].text();
-  Edit_chicun_width = QString::number(sizes[index].width);
-  Edit_chicun_height = QString::number(sizes[index].height);
-  if (kind == word::XLTP) {
+  Edit_chicun_width = sizes[index].width;
+  Edit_chicun_height = sizes[index].height;
+  if (kind == OutputKind::Pictures) {
     format = imageSequenceFormats().first();
     type_field = format;
   } else {
-    type_field = kind;
+    type_field = kindWord(kind);
   }
 }
 
@@ -107,14 +128,14 @@ void OutputSizeWindow::chooseFormat(const QString& chosen) {
   type_field = chosen;
 }
 
-void OutputSizeWindow::close() { Edit_quxiao = kQuxiao; }
+void OutputSizeWindow::close() { Edit_quxiao = true; }
 
-bool OutputSizeWindow::cancelled() const { return Edit_quxiao == kQuxiao; }
+bool OutputSizeWindow::cancelled() const { return Edit_quxiao; }
 
 OutputSize OutputSizeWindow::size() const { return outputSizes(kind).at(selected); }
 
 int OutputSizeWindow::windowWidth() const { return formatChoiceVisible() ? 730 : 660; }
 
-bool OutputSizeWindow::formatChoiceVisible() const { return kind == word::XLTP; }
+bool OutputSizeWindow::formatChoiceVisible() const { return kind == OutputKind::Pictures; }
 
 }  // namespace solvane

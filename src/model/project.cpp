@@ -167,7 +167,7 @@ Project::Project()
 
 void ResetAlbumLengthWithoutMusic(Project& project) {
   if (!project.ListView_daoru_yinyue.empty()) return;
-  project.Edit_tongbu_shezhi = word::sui_zhaopian_tongbu;
+  project.Edit_tongbu_shezhi = LengthRule::Photos;
   project.album_loops = LoopOptions{};
 }
 

@@ -53,10 +53,10 @@ struct Project {
   Table suiListView_geci_liebiao;
 
   // --- Hidden state fields, with the texts every run starts from -----------------------
-  QString Edit_VCDSVCDDVD_leixing = QStringLiteral("DVD");
-  QString Edit_VCDSVCDDVD_zhishi = QStringLiteral("PAL");
-  QString Edit_huanmian_zhiliang = QStringLiteral("gaoqing_huazhi");
-  QString Edit_tongbu_shezhi = QStringLiteral("sui_zhaopian_tongbu");
+  OutputKind Edit_VCDSVCDDVD_leixing = OutputKind::Dvd;
+  TvStandard Edit_VCDSVCDDVD_zhishi = TvStandard::Pal;
+  Quality Edit_huanmian_zhiliang = Quality::High;
+  LengthRule Edit_tongbu_shezhi = LengthRule::Photos;
   QString Edit_mobanleijia_sum = QStringLiteral("0");
   QString Edit_tubiao_liebiao = QStringLiteral("tubiao");
   QString Edit_xiangpian_down_id = QStringLiteral("wu");
@@ -99,8 +99,8 @@ struct Project {
   QString Edit_str_mulu1;
 
   // --- Music, lyric and karaoke state ---------------------------------------------------
-  // Which lyrics an album draws: "shiyong_lrc", "shiyong_ksc" or "shiyong_lrcksc" (both).
-  QString Edit1_shiyong_lrc_or_ksc = QStringLiteral("shiyong_lrcksc");
+  // Which lyrics an album with both LRC and karaoke files draws.
+  LyricChoice Edit1_shiyong_lrc_or_ksc = LyricChoice::Both;
 
   // --- Text effect and album settings state ---------------------------------------------
   LoopOptions album_loops;     // album-length window ("相册时长")

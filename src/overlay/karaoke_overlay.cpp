@@ -49,7 +49,7 @@ void KaraokeOverlay::reset() {
 void KaraokeOverlay::start() {
   const Project& p = project_;
   if (p.suiListView_ksc.empty() || p.ListView_daoru_yinyue.empty() ||
-      p.Edit1_shiyong_lrc_or_ksc == word::shiyong_lrc)
+      p.Edit1_shiyong_lrc_or_ksc == LyricChoice::Lrc)
     return;
   Edit_ksc_zhen_leijia = QStringLiteral("0");
   Edit_ksc_xuhao_leijia = QStringLiteral("1");

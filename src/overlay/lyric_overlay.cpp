@@ -16,14 +16,12 @@ namespace solvane {
 
 bool LyricGateOpen(const Project& p) {
   if (p.ListView_daoru_yinyue.empty() || p.ListView_daoru_LRC.empty()) return false;
-  return p.suiListView_ksc.empty() || p.Edit1_shiyong_lrc_or_ksc == word::shiyong_lrc ||
-         p.Edit1_shiyong_lrc_or_ksc == word::shiyong_lrcksc;
+  return p.suiListView_ksc.empty() || p.Edit1_shiyong_lrc_or_ksc != LyricChoice::Ksc;
 }
 
 bool KaraokeGateOpen(const Project& p) {
   if (p.ListView_daoru_yinyue.empty() || p.suiListView_ksc.empty()) return false;
-  return p.Edit1_shiyong_lrc_or_ksc == word::shiyong_ksc ||
-         p.Edit1_shiyong_lrc_or_ksc == word::shiyong_lrcksc;
+  return p.Edit1_shiyong_lrc_or_ksc != LyricChoice::Lrc;
 }
 
 int BoundLyricRow(const Project& p, int song) {
@@ -63,7 +61,7 @@ void LyricOverlay::start() {
   for (OverlayLabel& label : panel_.Label_LRC_translations) label.setVisible(true);
   // With karaoke only, the lyric clock still runs but the gate keeps the lines off.
   const bool karaokeOnly =
-      !project_.suiListView_ksc.empty() && project_.Edit1_shiyong_lrc_or_ksc == word::shiyong_ksc;
+      !project_.suiListView_ksc.empty() && project_.Edit1_shiyong_lrc_or_ksc == LyricChoice::Ksc;
   read(karaokeOnly ? 0 : BoundLyricRow(project_, 0));
   Edit_lrc_kaiguan = lyric_word::kaishi;
 }

@@ -83,8 +83,7 @@ OutputTarget chooseOutput(Project& project, const AlbumOptions& options) {
   interaction.showMessage = [&](const QString& message) { refusal = message; };
   std::optional<OutputTarget> target = PrepareOutput(project, options.kind, interaction);
   if (!target) throw Error(refusal.isEmpty() ? QStringLiteral("no output chosen") : refusal);
-  if (options.kind != QLatin1String("XLTP") && QFileInfo::exists(target->path) &&
-      !options.overwrite)
+  if (options.kind != OutputKind::Pictures && QFileInfo::exists(target->path) && !options.overwrite)
     throw Error(kNameExistsMessage +
                 QStringLiteral(" (%1; --overwrite replaces it)").arg(target->path));
   // Like the image-sequence folder, the album's folder is made when it is missing.

@@ -38,7 +38,7 @@ void applyAlbumSettings(Project& project, const AlbumOptions& options) {
   ChooseQuality(project, options.quality);
   project.crop_settings = options.crops;
   project.album_loops = options.loops;
-  if (options.followMusic)
+  if (options.length == LengthRule::Music)
     ChooseMusicLength(project);
   else
     ChoosePhotoLength(project);

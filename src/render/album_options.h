@@ -15,12 +15,12 @@ namespace solvane {
 struct Project;
 
 struct AlbumOptions {
-  QString output;                          // -o: album file, or image-sequence folder
-  QString kind = QStringLiteral("DVD");    // VCD, SVCD, DVD, AVI, MP4, XLTP
+  QString output;  // -o: album file, or image-sequence folder
+  OutputKind kind = OutputKind::Dvd;
   QString format = QStringLiteral("JPG");  // image-sequence picture format
-  QString tv = QStringLiteral("PAL");
-  QString quality = QStringLiteral("gaoqing_huazhi");
-  bool followMusic = false;
+  TvStandard tv = TvStandard::Pal;
+  Quality quality = Quality::High;
+  LengthRule length = LengthRule::Photos;
   LoopOptions loops;
   CropSettings crops;
   bool overwrite = false;

@@ -11,8 +11,8 @@
 #include "model/project.h"
 #include "model/sentinels.h"
 #include "model/workspace.h"
-#include "render/conversion_job.h"
 #include "overlay/frame_overlay.h"
+#include "render/conversion_job.h"
 #include "render/output_commands.h"
 #include "render/pool_thread.h"
 #include "render/render_driver.h"
@@ -41,7 +41,7 @@ bool isProgressLine(const QString& line) {
 
 // The image-sequence folder was made new for this album; without an album it goes again.
 void removeUnfinishedSequence(const Project& project, const OutputTarget& target) {
-  if (project.Edit_VCDSVCDDVD_leixing != word::XLTP) return;
+  if (project.Edit_VCDSVCDDVD_leixing != OutputKind::Pictures) return;
   QDir folder = QFileInfo(target.path).dir();
   folder.removeRecursively();
 }

@@ -19,26 +19,14 @@ const char* const kFrameFiles[] = {
 
 }  // namespace
 
-FormatChoice formatFor(const QString& outputKind, const QString& tvSystem, const QString& quality) {
+FormatChoice formatFor(OutputKind outputKind, TvStandard tvSystem, Quality quality) {
   FormatChoice choice;
-  choice.standard = tvSystem == word::NTSC ? TvStandard::Ntsc : TvStandard::Pal;
-  const QSize hd(1920, 1080);
-  const QSize sd(1280, 720);
-  const bool high = quality == word::gaoqing_huazhi;
-  const bool normal = quality == word::yiban_huazhi;
-  if (outputKind == "VCD") {
-    choice.format = FormatPreset::Vcd;
-    if (high || normal) choice.frameSize = sd;
-  } else if (outputKind == "SVCD" || outputKind == "DVD") {
-    choice.format = outputKind == "DVD" ? FormatPreset::Dvd : FormatPreset::Svcd;
-    if (normal) choice.frameSize = sd;
-    if (high) choice.frameSize = hd;
-  } else if (outputKind == "AVI" || outputKind == word::MP4) {
-    if (normal) choice.frameSize = sd;
-    if (high) choice.frameSize = hd;
-  } else if (outputKind == "XLTP") {
-    if (high) choice.frameSize = hd;
-  }
+  choice.standard = tvSystem;
+  if (outputKind == OutputKind::Vcd) choice.format = FormatPreset::Vcd;
+  if (outputKind == OutputKind::Svcd) choice.format = FormatPreset::Svcd;
+  if (outputKind == OutputKind::Dvd) choice.format = FormatPreset::Dvd;
+  const OutputSize size = qualityFrameSize(outputKind, quality);
+  choice.frameSize = QSize(size.width, size.height);
   return choice;
 }
 
@@ -156,8 +144,7 @@ void ConversionJob::ConvertAlbum(const AlbumOrder& order) {
                                         order.Edit_huanmian_zhiliang);
   if (choice.format) converter_->setFormatPreset(*choice.format, choice.standard);
   converter_->setKeepDuration(true);
-  if (order.Edit_tongbu_shezhi == word::sui_zhaopian_tongbu)
-    converter_->setTruncateAudioToVideo(true);
+  if (order.Edit_tongbu_shezhi == LengthRule::Photos) converter_->setTruncateAudioToVideo(true);
   const std::optional<QSize> frameSize = order.frameSize ? order.frameSize : choice.frameSize;
   if (frameSize) converter_->setVideoFormat(frameSize->width(), frameSize->height(), 32);
   // 10-11.

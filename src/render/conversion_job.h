@@ -14,8 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/workspace.h"
 #include "encode/converter.h"
+#include "model/workspace.h"
 
 namespace solvane {
 
@@ -26,18 +26,17 @@ struct FormatChoice {
   std::optional<QSize> frameSize;
 };
 
-// Output kind ("VCD", "SVCD", "DVD", "AVI", "MP4", "XLTP"), television system ("PAL"/"NTSC") and
-// picture quality ("yiban_huazhi"/"gaoqing_huazhi") to the calls the job makes.
-FormatChoice formatFor(const QString& outputKind, const QString& tvSystem, const QString& quality);
+// Output kind, television system and picture quality to the calls the job makes.
+FormatChoice formatFor(OutputKind outputKind, TvStandard tvSystem, Quality quality);
 
 // What an output command hands over when the album starts.
 struct AlbumOrder {
   QStringList ListBox_Video;  // frame list: one picture path per frame
   QStringList ListBox_Audio;  // sound list: music files in album order
-  QString Edit_VCDSVCDDVD_leixing;
-  QString Edit_VCDSVCDDVD_zhishi;
-  QString Edit_huanmian_zhiliang;
-  QString Edit_tongbu_shezhi;
+  OutputKind Edit_VCDSVCDDVD_leixing = OutputKind::Dvd;
+  TvStandard Edit_VCDSVCDDVD_zhishi = TvStandard::Pal;
+  Quality Edit_huanmian_zhiliang = Quality::High;
+  LengthRule Edit_tongbu_shezhi = LengthRule::Photos;
   QString edVideoOut;
   QString edAudioOut;
   // The size confirmed in the output-size window; when given it is the album's frame size,

@@ -17,22 +17,6 @@ namespace {
 const QString kTipUpTo720 = QStringLiteral("画面效果最高达到1280*720");
 const QString kTipUpTo1080 = QStringLiteral("画面效果最高达到1920*1080");
 
-const std::array<OutputCommand, 6>& commands() {
-  static const std::array<OutputCommand, 6> table = {{
-      {"VCD", QString(word::VCD), ".mpg", kTipUpTo720, QStringLiteral("VCD 格式相册|*.mpg")},
-      {"SVCD", QString(word::SVCD), ".mpg", kTipUpTo720, QStringLiteral("SVCD 格式相册|*.mpg")},
-      {"DVD", QString(word::DVD), ".mpg", kTipUpTo1080, QStringLiteral("DVD 格式相册|*.mpg")},
-      {"AVI", QString(word::AVI), ".avi", kTipUpTo1080, QStringLiteral("AVI 格式相册|*.avi")},
-      {"MP4", QString(word::MP4), ".mp4",
-       QStringLiteral("手机、电脑、电视和网站都能播放, ") + kTipUpTo1080,
-       QStringLiteral("MP4 视频文件(*.mp4)|*.mp4")},
-      {QStringLiteral("序列图"), QString(word::XLTP), QString(),
-       QStringLiteral("生成序列图片, 支持输出JPG,BMP,TGA,PCX, 画面效果最高达到1920*1080"),
-       QString()},
-  }};
-  return table;
-}
-
 void tell(const OutputInteraction& interaction, const QString& message) {
   if (interaction.showMessage) interaction.showMessage(message);
 }
@@ -51,19 +35,35 @@ std::optional<QString> claimSequenceFolder(const QString& typed,
 
 }  // namespace
 
-const OutputCommand& outputCommand(const QString& kind) {
-  for (const auto& command : commands())
-    if (command.kind == kind) return command;
-  throw Error(QStringLiteral("unknown output kind \"%1\"").arg(kind));
+const std::array<OutputCommand, 6>& outputCommands() {
+  static const std::array<OutputCommand, 6> table = {{
+      {"VCD", OutputKind::Vcd, ".mpg", kTipUpTo720, QStringLiteral("VCD 格式相册|*.mpg")},
+      {"SVCD", OutputKind::Svcd, ".mpg", kTipUpTo720, QStringLiteral("SVCD 格式相册|*.mpg")},
+      {"DVD", OutputKind::Dvd, ".mpg", kTipUpTo1080, QStringLiteral("DVD 格式相册|*.mpg")},
+      {"AVI", OutputKind::Avi, ".avi", kTipUpTo1080, QStringLiteral("AVI 格式相册|*.avi")},
+      {"MP4", OutputKind::Mp4, ".mp4",
+       QStringLiteral("手机、电脑、电视和网站都能播放, ") + kTipUpTo1080,
+       QStringLiteral("MP4 视频文件(*.mp4)|*.mp4")},
+      {QStringLiteral("序列图"), OutputKind::Pictures, QString(),
+       QStringLiteral("生成序列图片, 支持输出JPG,BMP,TGA,PCX, 画面效果最高达到1920*1080"),
+       QString()},
+  }};
+  return table;
 }
 
-QString saveFilter(const QString& kind, const QString& format) {
-  if (kind == word::XLTP)
+const OutputCommand& outputCommand(OutputKind kind) {
+  for (const auto& command : outputCommands())
+    if (command.kind == kind) return command;
+  throw Error(QStringLiteral("unknown output kind %1").arg(static_cast<int>(kind)));
+}
+
+QString saveFilter(OutputKind kind, const QString& format) {
+  if (kind == OutputKind::Pictures)
     return QStringLiteral("生成 ") + format + QStringLiteral(" 序列图片|*.") + format;
   return outputCommand(kind).filter;
 }
 
-std::optional<OutputTarget> PrepareOutput(Project& project, const QString& kind,
+std::optional<OutputTarget> PrepareOutput(Project& project, OutputKind kind,
                                           const OutputInteraction& interaction) {
   const OutputCommand& command = outputCommand(kind);
   if (project.ListView_daoruxiangpian.empty()) {
@@ -77,7 +77,7 @@ std::optional<OutputTarget> PrepareOutput(Project& project, const QString& kind,
   if (interaction.confirmSize) interaction.confirmSize(sizeWindow);
   if (sizeWindow.cancelled()) return std::nullopt;
 
-  const bool sequence = command.kind == word::XLTP;
+  const bool sequence = command.kind == OutputKind::Pictures;
   const QString filter = saveFilter(command.kind, sizeWindow.format);
   std::optional<QString> typed =
       interaction.askSaveName ? interaction.askSaveName(filter) : std::nullopt;

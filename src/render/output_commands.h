@@ -2,11 +2,14 @@
 // The six output commands (VCD, SVCD, DVD, AVI and MP4 albums and numbered image sequences)
 // without windows: the checks, the output-size confirmation, the output path and name, and the
 // lyric-type choice. The windows and the command line supply the interactive steps.
+#include <array>
 #include <functional>
 #include <optional>
 
 #include <QSize>
 #include <QString>
+
+#include "model/album_choices.h"
 
 namespace solvane {
 
@@ -19,17 +22,18 @@ inline const QString kNameExistsMessage = QStringLiteral("输入的文件名存�
 // One row of the command table.
 struct OutputCommand {
   QString caption;  // button caption
-  QString kind;     // word written to Edit_VCDSVCDDVD_leixing
-  QString ending;   // ".mpg", ".avi" or ".mp4"; empty for the image sequence
-  QString tip;      // hover tip
-  QString filter;   // the save dialog's filter; empty for the image sequence (see saveFilter)
+  OutputKind kind;
+  QString ending;  // ".mpg", ".avi" or ".mp4"; empty for the image sequence
+  QString tip;     // hover tip
+  QString filter;  // the save dialog's filter; empty for the image sequence (see saveFilter)
 };
 
-// The command of an output kind ("VCD", "SVCD", "DVD", "AVI", "MP4", "XLTP"); throws Error
-// for any other text.
-const OutputCommand& outputCommand(const QString& kind);
+// The command of an output kind.
+const OutputCommand& outputCommand(OutputKind kind);
+// Every command, in the order of the command buttons.
+const std::array<OutputCommand, 6>& outputCommands();
 // The save dialog's filter; `format` is the image-sequence picture format.
-QString saveFilter(const QString& kind, const QString& format);
+QString saveFilter(OutputKind kind, const QString& format);
 
 // Where the album is written. The video and the sound output (edVideoOut, edAudioOut) are
 // the same path.
@@ -56,7 +60,7 @@ struct OutputInteraction {
 // nothing when the command stopped (no photographs, size window closed, save dialog
 // cancelled, image-sequence name taken). Leaves Edit_VCDSVCDDVD_leixing set to `kind`
 // whenever the photographs are there. An image-sequence folder is created here.
-std::optional<OutputTarget> PrepareOutput(Project& project, const QString& kind,
+std::optional<OutputTarget> PrepareOutput(Project& project, OutputKind kind,
                                           const OutputInteraction& interaction);
 
 // The album file for the name the user typed: the ending is added unless the name already

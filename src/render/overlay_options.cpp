@@ -18,13 +18,6 @@ namespace {
 
 const QString kBar = QStringLiteral("|");
 
-QString lyricTypeWord(const QString& value) {
-  if (value == QLatin1String("lrc")) return word::shiyong_lrc;
-  if (value == QLatin1String("ksc")) return word::shiyong_ksc;
-  if (value == QLatin1String("both")) return word::shiyong_lrcksc;
-  throw Error(QStringLiteral("--lyric-type %1: choose lrc, ksc or both").arg(value));
-}
-
 // "TIME|ENTRY|TEXT[|SIZE[|COLOUR[|FONT]]]" as the window's controls would hold it.
 TextEffectForm captionForm(const QString& caption) {
   const QStringList parts = caption.split(kBar);
@@ -76,8 +69,6 @@ void checkKaraokeFile(const QString& path) {
 
 void applyOverlayOptions(Project& project, const OverlayOptions& options) {
   // Everything is checked first, so a refused option leaves the project as it was.
-  const QString lyricType =
-      options.lyricType.isEmpty() ? QString() : lyricTypeWord(options.lyricType);
   for (const QString& path : options.karaoke) checkKaraokeFile(path);
   TextEffectEditor editor(project);
   editor.open(kCanvasWidth, kCanvasHeight);
@@ -87,7 +78,7 @@ void applyOverlayOptions(Project& project, const OverlayOptions& options) {
 
   for (const QString& path : options.karaoke)
     appendKaraokeRow(project.suiListView_ksc, QFileInfo(path).absoluteFilePath());
-  if (!lyricType.isEmpty()) project.Edit1_shiyong_lrc_or_ksc = lyricType;
+  if (options.lyricType) project.Edit1_shiyong_lrc_or_ksc = *options.lyricType;
   if (!options.texts.isEmpty()) editor.close(project);
 }
 

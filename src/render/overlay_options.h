@@ -2,8 +2,12 @@
 // The command line's overlay options: moving captions (what the text-effect window adds),
 // karaoke files (what the karaoke window adds) and the lyric-type choice the output command
 // asks for when an album has both LRC and karaoke lyrics.
+#include <optional>
+
 #include <QString>
 #include <QStringList>
+
+#include "model/album_choices.h"
 
 namespace solvane {
 
@@ -12,7 +16,7 @@ struct Project;
 struct OverlayOptions {
   QStringList texts;    // --text "TIME|ENTRY|TEXT[|SIZE[|COLOUR[|FONT]]]"
   QStringList karaoke;  // --karaoke FILE.ksc or word-timed FILE.lrc, the n-th for the n-th song
-  QString lyricType;    // --lyric-type lrc|ksc|both; empty: both
+  std::optional<LyricChoice> lyricType;  // --lyric-type lrc|ksc|both; none: as the project has it
 };
 
 // Adds the karaoke rows and the captions to the project and sets the lyric-type choice.

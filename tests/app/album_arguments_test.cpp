@@ -17,10 +17,10 @@ AlbumOptions parse(const QString& line) {
 TEST(AlbumOptions, DefaultsAreDvdPalHighQualityFollowingThePhotos) {
   const AlbumOptions o = parse("-o out/album a.jpg b.jpg");
   EXPECT_EQ(o.output, "out/album");
-  EXPECT_EQ(o.kind, "DVD");
-  EXPECT_EQ(o.tv, "PAL");
-  EXPECT_EQ(o.quality, word::gaoqing_huazhi);
-  EXPECT_FALSE(o.followMusic);
+  EXPECT_EQ(o.kind, OutputKind::Dvd);
+  EXPECT_EQ(o.tv, TvStandard::Pal);
+  EXPECT_EQ(o.quality, Quality::High);
+  EXPECT_EQ(o.length, LengthRule::Photos);
   EXPECT_FALSE(o.loops.music_loop);
   EXPECT_TRUE(sameCrops(o.crops, CropSettings{}));
   EXPECT_EQ(o.photos, (QStringList{"a.jpg", "b.jpg"}));
@@ -31,11 +31,11 @@ TEST(AlbumOptions, EveryOptionIsReadInBothSpellingsAndAnyLetterCase) {
       "--kind=xltp --format bmp --tv ntsc --quality=normal --length music --loop-pictures "
       "--landscape-crop template --portrait-crop=template --music s1.mp3 --music=s2.mp3 "
       "--lyrics s1.lrc --loop-music --library /opt/lib --output seq p1.jpg -- --odd-name.jpg");
-  EXPECT_EQ(o.kind, "XLTP");
+  EXPECT_EQ(o.kind, OutputKind::Pictures);
   EXPECT_EQ(o.format, "BMP");
-  EXPECT_EQ(o.tv, "NTSC");
-  EXPECT_EQ(o.quality, word::yiban_huazhi);
-  EXPECT_TRUE(o.followMusic);
+  EXPECT_EQ(o.tv, TvStandard::Ntsc);
+  EXPECT_EQ(o.quality, Quality::Normal);
+  EXPECT_EQ(o.length, LengthRule::Music);
   EXPECT_TRUE(o.loops.picture_loop);
   EXPECT_TRUE(o.loops.music_loop);
   EXPECT_EQ(o.crops.landscape, CropSettings::Landscape::moren);
@@ -58,6 +58,7 @@ TEST(AlbumOptions, MistakesAreRefusedWithAMessageNamingThem) {
       {"-o x --kind WMV a.jpg", "--kind"},
       {"-o x --tv SECAM a.jpg", "PAL|NTSC"},
       {"-o x --quality best a.jpg", "high|normal"},
+      {"-o x --lyric-type karaoke a.jpg", "lrc|ksc|both"},
       {"-o x --format PNG --kind XLTP a.jpg", "JPG|BMP|TGA|PCX"},
       {"-o x --format BMP a.jpg", "--format applies only"},
       {"-o x --length music a.jpg", "--length music needs"},
@@ -81,7 +82,7 @@ TEST(AlbumOptions, MistakesAreRefusedWithAMessageNamingThem) {
 
 TEST(AlbumOptions, Mp4IsAKindAndTheSeedIsKeptOnlyWhenGiven) {
   const AlbumOptions o = parse("-o x --kind mp4 --seed=4294967295 a.jpg");
-  EXPECT_EQ(o.kind, "MP4");
+  EXPECT_EQ(o.kind, OutputKind::Mp4);
   EXPECT_EQ(o.drawSeed, 4294967295u);
   EXPECT_FALSE(parse("-o x a.jpg").drawSeed);
 }
@@ -121,15 +122,15 @@ TEST(AlbumOptions, SettingsReachTheProjectAndMusicRuleNeedsMusic) {
       "--landscape-crop template --music s.mp3 a.jpg");
   project.ListView_daoru_yinyue.append({"1", "s", ".mp3", "s.mp3", "00:00:10", "250"});
   applyAlbumSettings(project, o);
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, "NTSC");
-  EXPECT_EQ(project.Edit_huanmian_zhiliang, word::yiban_huazhi);
-  EXPECT_EQ(project.Edit_tongbu_shezhi, word::sui_yinyue_tongbu);
+  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, TvStandard::Ntsc);
+  EXPECT_EQ(project.Edit_huanmian_zhiliang, Quality::Normal);
+  EXPECT_EQ(project.Edit_tongbu_shezhi, LengthRule::Music);
   EXPECT_TRUE(project.album_loops.picture_loop);
   EXPECT_EQ(project.crop_settings.landscape, CropSettings::Landscape::moren);
 
   Project silent;  // the music failed to import: the album follows the photographs
   applyAlbumSettings(silent, o);
-  EXPECT_EQ(silent.Edit_tongbu_shezhi, word::sui_zhaopian_tongbu);
+  EXPECT_EQ(silent.Edit_tongbu_shezhi, LengthRule::Photos);
   EXPECT_FALSE(silent.album_loops.picture_loop);
 }
 

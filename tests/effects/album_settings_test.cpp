@@ -19,7 +19,7 @@ TEST(AlbumLength, WithoutMusicTheRuleFollowsPhotosAndBothLoopsSwitchOff) {
   ChooseMusicLength(project);
   project.album_loops = {true, true};
   ResetAlbumLengthWithoutMusic(project);
-  EXPECT_EQ(project.Edit_tongbu_shezhi, word::sui_zhaopian_tongbu);
+  EXPECT_EQ(project.Edit_tongbu_shezhi, LengthRule::Photos);
   EXPECT_FALSE(project.album_loops.music_loop);
   EXPECT_FALSE(project.album_loops.picture_loop);
 }
@@ -39,38 +39,30 @@ TEST(AlbumLength, PhotoRuleSwitchesOnlyThePictureLoopOff) {
   Project project;
   addMusicRow(project);
   ChooseMusicLength(project);
-  EXPECT_EQ(project.Edit_tongbu_shezhi, word::sui_yinyue_tongbu);
+  EXPECT_EQ(project.Edit_tongbu_shezhi, LengthRule::Music);
   project.album_loops = {true, true};
   ChoosePhotoLength(project);
-  EXPECT_EQ(project.Edit_tongbu_shezhi, word::sui_zhaopian_tongbu);
+  EXPECT_EQ(project.Edit_tongbu_shezhi, LengthRule::Photos);
   EXPECT_TRUE(project.album_loops.music_loop);
   EXPECT_FALSE(project.album_loops.picture_loop);
 }
 
 TEST(OtherSettings, StartValuesAndChoicesStayIndependent) {
   Project project;
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, word::PAL);
-  EXPECT_EQ(project.Edit_huanmian_zhiliang, word::gaoqing_huazhi);
+  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, TvStandard::Pal);
+  EXPECT_EQ(project.Edit_huanmian_zhiliang, Quality::High);
   EXPECT_EQ(project.crop_settings.landscape, CropSettings::Landscape::quanping);
   EXPECT_EQ(project.crop_settings.portrait, CropSettings::Portrait::jubufangda);
 
-  ChooseTvSystem(project, QString(word::NTSC));
+  ChooseTvSystem(project, TvStandard::Ntsc);
   project.crop_settings.landscape = CropSettings::Landscape::moren;
   project.crop_settings.landscape = CropSettings::Landscape::quanping;
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, word::NTSC);
+  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, TvStandard::Ntsc);
 
-  ChooseQuality(project, QString(word::yiban_huazhi));
+  ChooseQuality(project, Quality::Normal);
   project.crop_settings.portrait = CropSettings::Portrait::moren;
-  EXPECT_EQ(project.Edit_huanmian_zhiliang, word::yiban_huazhi);
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, word::NTSC);
-}
-
-TEST(OtherSettings, UnknownWordsAreRefusedAndChangeNothing) {
-  Project project;
-  EXPECT_THROW(ChooseTvSystem(project, "SECAM"), Error);
-  EXPECT_THROW(ChooseQuality(project, "best"), Error);
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, word::PAL);
-  EXPECT_EQ(project.Edit_huanmian_zhiliang, word::gaoqing_huazhi);
+  EXPECT_EQ(project.Edit_huanmian_zhiliang, Quality::Normal);
+  EXPECT_EQ(project.Edit_VCDSVCDDVD_zhishi, TvStandard::Ntsc);
 }
 
 TEST(OtherSettings, CropCaptionsNameTheChoices) {
@@ -81,7 +73,7 @@ TEST(OtherSettings, CropCaptionsNameTheChoices) {
 }
 
 struct SizeListCase {
-  const char* kind;
+  OutputKind kind;
   int entries;
   const char* defaultText;
 };
@@ -99,15 +91,17 @@ TEST_P(OutputSizeLists, OfferTheKindsEntriesAndPreselectItsDefault) {
   EXPECT_FALSE(window.cancelled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, OutputSizeLists,
-    testing::Values(SizeListCase{"VCD", 5, "1280 × 720"}, SizeListCase{"SVCD", 8, "1920 × 1080"},
-                    SizeListCase{"DVD", 8, "1920 × 1080"}, SizeListCase{"AVI", 8, "1920 × 1080"},
-                    SizeListCase{"MP4", 8, "1920 × 1080"}, SizeListCase{"XLTP", 8, "1920 × 1080"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, OutputSizeLists,
+                         testing::Values(SizeListCase{OutputKind::Vcd, 5, "1280 × 720"},
+                                         SizeListCase{OutputKind::Svcd, 8, "1920 × 1080"},
+                                         SizeListCase{OutputKind::Dvd, 8, "1920 × 1080"},
+                                         SizeListCase{OutputKind::Avi, 8, "1920 × 1080"},
+                                         SizeListCase{OutputKind::Mp4, 8, "1920 × 1080"},
+                                         SizeListCase{OutputKind::Pictures, 8, "1920 × 1080"}));
 
 TEST(OutputSizeWindow, ImageSequencePreselectsJpgAndChoosingASizeResetsTheFormat) {
   OutputSizeWindow window;
-  window.prepare("XLTP");
+  window.prepare(OutputKind::Pictures);
   EXPECT_EQ(window.current_size_text, "1920 × 1080");
   EXPECT_EQ(window.type_field, "JPG");
   EXPECT_EQ(window.windowWidth(), 730);
@@ -117,33 +111,32 @@ TEST(OutputSizeWindow, ImageSequencePreselectsJpgAndChoosingASizeResetsTheFormat
   EXPECT_EQ(window.type_field, "PCX");
   window.chooseSize(3);
   EXPECT_EQ(window.current_size_text, "800 × 480");
-  EXPECT_EQ(window.Edit_chicun_width, "800");
-  EXPECT_EQ(window.Edit_chicun_height, "480");
+  EXPECT_EQ(window.Edit_chicun_width, 800);
+  EXPECT_EQ(window.Edit_chicun_height, 480);
   EXPECT_EQ(window.format, "JPG");
   EXPECT_EQ(window.type_field, "JPG");
 }
 
 TEST(OutputSizeWindow, AlbumKindsShowTheKindAndDefaultReturnsToTheLastEntry) {
   OutputSizeWindow window;
-  window.prepare("AVI");
+  window.prepare(OutputKind::Avi);
   EXPECT_EQ(window.type_field, "AVI");
   EXPECT_EQ(window.windowWidth(), 660);
   window.chooseSize(0);
-  EXPECT_EQ(window.Edit_chicun_width, "320");
+  EXPECT_EQ(window.Edit_chicun_width, 320);
   window.chooseDefault();
-  EXPECT_EQ(window.Edit_chicun_width, "1920");
-  EXPECT_EQ(window.Edit_chicun_height, "1080");
+  EXPECT_EQ(window.Edit_chicun_width, 1920);
+  EXPECT_EQ(window.Edit_chicun_height, 1080);
 }
 
 TEST(OutputSizeWindow, BadChoicesAreRefused) {
   OutputSizeWindow window;
-  window.prepare("VCD");
+  window.prepare(OutputKind::Vcd);
   EXPECT_THROW(window.chooseSize(5), Error);
   EXPECT_THROW(window.chooseFormat("PNG"), Error);
-  EXPECT_THROW(window.prepare("WMV"), Error);
   window.close();
   EXPECT_TRUE(window.cancelled());
-  window.prepare("VCD");
+  window.prepare(OutputKind::Vcd);
   EXPECT_FALSE(window.cancelled());
 }
 
@@ -156,8 +149,8 @@ TEST(SettingsSummary, CountsRowsAndNamesTheChoices) {
       settingsSummary(project),
       (QStringList{"相片数量:2张", "音乐数量:1个", "歌词数量:0个", "文字特效:0个", "画面特效:0个",
                    "画面质量:高清画质", "电视制式:PAL制式", "相册长度:相片为准"}));
-  ChooseQuality(project, QString(word::yiban_huazhi));
-  ChooseTvSystem(project, QString(word::NTSC));
+  ChooseQuality(project, Quality::Normal);
+  ChooseTvSystem(project, TvStandard::Ntsc);
   ChooseMusicLength(project);
   const QStringList summary = settingsSummary(project);
   EXPECT_EQ(summary.mid(5),
@@ -167,8 +160,8 @@ TEST(SettingsSummary, CountsRowsAndNamesTheChoices) {
 // The preselected entry is the size the picture quality gives the kind, so an album made
 // without touching the list comes out as the quality promises, and "默认" returns to it.
 struct QualityDefaultCase {
-  const char* kind;
-  const char* quality;
+  OutputKind kind;
+  Quality quality;
   const char* defaultText;
 };
 
@@ -184,15 +177,15 @@ TEST_P(OutputSizeDefaults, FollowThePictureQuality) {
   EXPECT_EQ(window.size().text(), c.defaultText);
 }
 
-INSTANTIATE_TEST_SUITE_P(KindsAndQualities, OutputSizeDefaults,
-                         testing::Values(QualityDefaultCase{"VCD", "gaoqing_huazhi", "1280 × 720"},
-                                         QualityDefaultCase{"VCD", "yiban_huazhi", "1280 × 720"},
-                                         QualityDefaultCase{"DVD", "gaoqing_huazhi", "1920 × 1080"},
-                                         QualityDefaultCase{"DVD", "yiban_huazhi", "1280 × 720"},
-                                         QualityDefaultCase{"SVCD", "yiban_huazhi", "1280 × 720"},
-                                         QualityDefaultCase{"AVI", "yiban_huazhi", "1280 × 720"},
-                                         QualityDefaultCase{"XLTP", "yiban_huazhi",
-                                                            "1920 × 1080"}));
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndQualities, OutputSizeDefaults,
+    testing::Values(QualityDefaultCase{OutputKind::Vcd, Quality::High, "1280 × 720"},
+                    QualityDefaultCase{OutputKind::Vcd, Quality::Normal, "1280 × 720"},
+                    QualityDefaultCase{OutputKind::Dvd, Quality::High, "1920 × 1080"},
+                    QualityDefaultCase{OutputKind::Dvd, Quality::Normal, "1280 × 720"},
+                    QualityDefaultCase{OutputKind::Svcd, Quality::Normal, "1280 × 720"},
+                    QualityDefaultCase{OutputKind::Avi, Quality::Normal, "1280 × 720"},
+                    QualityDefaultCase{OutputKind::Pictures, Quality::Normal, "1920 × 1080"}));
 
 }  // namespace
 }  // namespace solvane

@@ -132,18 +132,18 @@ TEST_F(MediaListEditingTest, TheAlbumLengthRuleResetsWhenTheLastSongGoesEitherWa
     SCOPED_TRACE(all ? "delete all" : "one by one");
     p = Project{};
     importMedia(2, 0);
-    p.Edit_tongbu_shezhi = word::sui_yinyue_tongbu;
+    p.Edit_tongbu_shezhi = LengthRule::Music;
     p.album_loops = LoopOptions{true, true};
     if (all) {
       DeleteAllMusic(p, workspace);
     } else {
       DeleteMusicRow(p, workspace, 1);
-      EXPECT_EQ(p.Edit_tongbu_shezhi, word::sui_yinyue_tongbu) << "music is left";
+      EXPECT_EQ(p.Edit_tongbu_shezhi, LengthRule::Music) << "music is left";
       EXPECT_TRUE(p.album_loops.music_loop);
       DeleteMusicRow(p, workspace, 0);
     }
     EXPECT_TRUE(p.ListView_daoru_yinyue.empty());
-    EXPECT_EQ(p.Edit_tongbu_shezhi, word::sui_zhaopian_tongbu);
+    EXPECT_EQ(p.Edit_tongbu_shezhi, LengthRule::Photos);
     EXPECT_FALSE(p.album_loops.music_loop);
     EXPECT_FALSE(p.album_loops.picture_loop);
     EXPECT_EQ(p.Edit_xianshikuang_pailie_yinyue, "0");

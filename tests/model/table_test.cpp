@@ -76,9 +76,9 @@ TEST(Project, TablesHaveTheirColumnsAndStateFieldsTheirInitialTexts) {
   EXPECT_EQ(p.ListView_Label.columnCount(), label_col::count_);
   EXPECT_EQ(p.ListView_moban_shiyong_shuliang.columnCount(), instance_col::count_);
   EXPECT_EQ(p.ListView_daoruxiangpian.fields()[photo_col::crop_done], "crop_done");
-  EXPECT_EQ(p.Edit_VCDSVCDDVD_leixing, "DVD");
-  EXPECT_EQ(p.Edit_huanmian_zhiliang, "gaoqing_huazhi");
-  EXPECT_EQ(p.Edit_tongbu_shezhi, "sui_zhaopian_tongbu");
+  EXPECT_EQ(p.Edit_VCDSVCDDVD_leixing, OutputKind::Dvd);
+  EXPECT_EQ(p.Edit_huanmian_zhiliang, Quality::High);
+  EXPECT_EQ(p.Edit_tongbu_shezhi, LengthRule::Photos);
   EXPECT_EQ(p.Edit_mobanleijia_sum, "0");
   EXPECT_EQ(Project::Edit_kuozhanming_7, ".bmp");
   EXPECT_TRUE(p.ListView_Image.empty());

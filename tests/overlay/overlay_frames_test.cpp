@@ -85,7 +85,7 @@ TEST(LyricOverlay, KaraokeOnlyDrawsNoLrcLineWhileTheLyricClockRuns) {
   OverlayAlbum album;
   album.addSong(250, QStringLiteral("[00:01.00]不该出现\n"),
                 kscLine("00:02.000", "00:04.000", "卡拉", "500,500"));
-  album.project.Edit1_shiyong_lrc_or_ksc = word::shiyong_ksc;
+  album.project.Edit1_shiyong_lrc_or_ksc = LyricChoice::Ksc;
   album.start();
   album.frames(30);
   EXPECT_EQ(album.overlay().lyrics().Edit_shijian_lrc, "30");
@@ -107,15 +107,15 @@ TEST(LyricOverlay, AnUnreadableLyricIsReportedAndTheAlbumGoesOn) {
 TEST(LyricGate, FollowsTheTablesAndTheLyricTypeChoice) {
   const struct {
     bool music, lrc, ksc;
-    QLatin1String choice;
+    LyricChoice choice;
     bool lyricOpen, karaokeOpen;
   } cases[] = {
-      {true, true, false, word::shiyong_ksc, true, false},  // no karaoke rows: LRC regardless
-      {true, true, true, word::shiyong_lrc, true, false},
-      {true, true, true, word::shiyong_ksc, false, true},
-      {true, true, true, word::shiyong_lrcksc, true, true},
-      {false, true, true, word::shiyong_lrcksc, false, false},
-      {true, false, true, word::shiyong_lrcksc, false, true},
+      {true, true, false, LyricChoice::Ksc, true, false},  // no karaoke rows: LRC regardless
+      {true, true, true, LyricChoice::Lrc, true, false},
+      {true, true, true, LyricChoice::Ksc, false, true},
+      {true, true, true, LyricChoice::Both, true, true},
+      {false, true, true, LyricChoice::Both, false, false},
+      {true, false, true, LyricChoice::Both, false, true},
   };
   for (const auto& c : cases) {
     Project p;
@@ -123,8 +123,8 @@ TEST(LyricGate, FollowsTheTablesAndTheLyricTypeChoice) {
     if (c.lrc) p.ListView_daoru_LRC.append({"1"});
     if (c.ksc) p.suiListView_ksc.append({"1"});
     p.Edit1_shiyong_lrc_or_ksc = c.choice;
-    EXPECT_EQ(LyricGateOpen(p), c.lyricOpen) << c.choice.data();
-    EXPECT_EQ(KaraokeGateOpen(p), c.karaokeOpen) << c.choice.data();
+    EXPECT_EQ(LyricGateOpen(p), c.lyricOpen) << static_cast<int>(c.choice);
+    EXPECT_EQ(KaraokeGateOpen(p), c.karaokeOpen) << static_cast<int>(c.choice);
   }
 }
 

@@ -62,7 +62,7 @@ TEST(LyricFilesOnTheFrame, WordTagsAreNeverDrawnInAnyEncoding) {
     OverlayAlbum album;
     const QByteArray file = e.bytes(QString::fromUtf8(kWordTimed));
     album.addSongFiles(500, file, file, QStringLiteral(".lrc"));  // lyric and karaoke
-    album.project.Edit1_shiyong_lrc_or_ksc = word::shiyong_lrcksc;
+    album.project.Edit1_shiyong_lrc_or_ksc = LyricChoice::Both;
     album.start();
     QStringList shown;
     for (int f = 0; f < 200; ++f) {

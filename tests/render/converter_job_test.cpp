@@ -15,9 +15,9 @@ namespace {
 using test::ScratchDir;
 
 struct TableCase {
-  const char* kind;
-  const char* tv;
-  const char* quality;
+  OutputKind kind;
+  TvStandard tv;
+  Quality quality;
   std::optional<FormatPreset> format;
   TvStandard standard;
   std::optional<QSize> size;
@@ -38,18 +38,18 @@ TEST_P(FormatTable, GivesThePresetAndFrameSizeCalls) {
 const QSize kHd(1920, 1080);
 const QSize kSd(1280, 720);
 const TableCase kTable[] = {
-    {"DVD", "NTSC", "gaoqing_huazhi", FormatPreset::Dvd, TvStandard::Ntsc, kHd},
-    {"DVD", "PAL", "yiban_huazhi", FormatPreset::Dvd, TvStandard::Pal, kSd},
-    {"VCD", "PAL", "gaoqing_huazhi", FormatPreset::Vcd, TvStandard::Pal, kSd},
-    {"VCD", "NTSC", "yiban_huazhi", FormatPreset::Vcd, TvStandard::Ntsc, kSd},
-    {"SVCD", "NTSC", "gaoqing_huazhi", FormatPreset::Svcd, TvStandard::Ntsc, kHd},
-    {"SVCD", "PAL", "yiban_huazhi", FormatPreset::Svcd, TvStandard::Pal, kSd},
-    {"AVI", "NTSC", "gaoqing_huazhi", std::nullopt, TvStandard::Pal, kHd},
-    {"AVI", "PAL", "yiban_huazhi", std::nullopt, TvStandard::Pal, kSd},
-    {"MP4", "NTSC", "gaoqing_huazhi", std::nullopt, TvStandard::Pal, kHd},
-    {"MP4", "PAL", "yiban_huazhi", std::nullopt, TvStandard::Pal, kSd},
-    {"XLTP", "PAL", "gaoqing_huazhi", std::nullopt, TvStandard::Pal, kHd},
-    {"XLTP", "PAL", "yiban_huazhi", std::nullopt, TvStandard::Pal, std::nullopt},
+    {OutputKind::Dvd, TvStandard::Ntsc, Quality::High, FormatPreset::Dvd, TvStandard::Ntsc, kHd},
+    {OutputKind::Dvd, TvStandard::Pal, Quality::Normal, FormatPreset::Dvd, TvStandard::Pal, kSd},
+    {OutputKind::Vcd, TvStandard::Pal, Quality::High, FormatPreset::Vcd, TvStandard::Pal, kSd},
+    {OutputKind::Vcd, TvStandard::Ntsc, Quality::Normal, FormatPreset::Vcd, TvStandard::Ntsc, kSd},
+    {OutputKind::Svcd, TvStandard::Ntsc, Quality::High, FormatPreset::Svcd, TvStandard::Ntsc, kHd},
+    {OutputKind::Svcd, TvStandard::Pal, Quality::Normal, FormatPreset::Svcd, TvStandard::Pal, kSd},
+    {OutputKind::Avi, TvStandard::Ntsc, Quality::High, std::nullopt, TvStandard::Pal, kHd},
+    {OutputKind::Avi, TvStandard::Pal, Quality::Normal, std::nullopt, TvStandard::Pal, kSd},
+    {OutputKind::Mp4, TvStandard::Ntsc, Quality::High, std::nullopt, TvStandard::Pal, kHd},
+    {OutputKind::Mp4, TvStandard::Pal, Quality::Normal, std::nullopt, TvStandard::Pal, kSd},
+    {OutputKind::Pictures, TvStandard::Pal, Quality::High, std::nullopt, TvStandard::Pal, kHd},
+    {OutputKind::Pictures, TvStandard::Pal, Quality::Normal, std::nullopt, TvStandard::Pal, kHd},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, FormatTable, testing::ValuesIn(kTable));
 
@@ -88,15 +88,15 @@ class ConversionJobTest : public testing::Test {
  protected:
   ConversionJobTest() : workspace_(dir_.qpath(), dir_.qpath()) {}
 
-  AlbumOrder order(int frames, const char* kind = "VCD") {
+  AlbumOrder order(int frames, OutputKind kind = OutputKind::Vcd) {
     AlbumOrder o;
     const QString frame = QString::fromStdString((dir_ / "frame.bmp").string());
     handoff_->publish(frame, test::albumPicture(0, 64, 36));
     for (int i = 0; i < frames; ++i) o.ListBox_Video << frame;
     o.Edit_VCDSVCDDVD_leixing = kind;
-    o.Edit_VCDSVCDDVD_zhishi = QString(word::PAL);
-    o.Edit_huanmian_zhiliang = QString(word::yiban_huazhi);
-    o.Edit_tongbu_shezhi = QString(word::sui_zhaopian_tongbu);
+    o.Edit_VCDSVCDDVD_zhishi = TvStandard::Pal;
+    o.Edit_huanmian_zhiliang = Quality::Normal;
+    o.Edit_tongbu_shezhi = LengthRule::Photos;
     o.edVideoOut = o.edAudioOut = QString::fromStdString((dir_ / "album.mpg").string());
     return o;
   }
@@ -193,7 +193,7 @@ TEST_F(ConversionJobTest, ErrorIsLoggedOnceAndTheAlbumStillFinishes) {
   ConversionJob job(workspace_, window_.host(), handoff_);
   window_.job = &job;
   test::writeFile(dir_ / "broken.mp3", "no sound here");
-  AlbumOrder o = order(5, "DVD");
+  AlbumOrder o = order(5, OutputKind::Dvd);
   o.ListBox_Audio << QString::fromStdString((dir_ / "broken.mp3").string());
   job.ConvertAlbum(o);
   const QStringList errors = job.lstProgress().filter("broken.mp3");

@@ -45,14 +45,14 @@ TEST(OutputCommands, WithoutPhotosTheCommandStopsWithItsMessageAndChangesNothing
   Project project;
   Recorder r;
   r.typedName = "album";
-  EXPECT_FALSE(PrepareOutput(project, "VCD", r.interaction()));
+  EXPECT_FALSE(PrepareOutput(project, OutputKind::Vcd, r.interaction()));
   EXPECT_EQ(r.messages, QStringList{"没有添加相片文件！"});
   EXPECT_EQ(r.sizeWindows, 0);
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_leixing, "DVD");
+  EXPECT_EQ(project.Edit_VCDSVCDDVD_leixing, OutputKind::Dvd);
 }
 
 struct AlbumPathCase {
-  const char* kind;
+  OutputKind kind;
   const char* typed;
   const char* path;
   const char* name;
@@ -78,18 +78,20 @@ TEST_P(AlbumOutputPaths, AddTheEndingOnceAndNameTheAlbum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AlbumOutputPaths,
-    testing::Values(
-        AlbumPathCase{"VCD", "/out/album", "/out/album.mpg", "album", "VCD 格式相册|*.mpg"},
-        AlbumPathCase{"VCD", "/out/album.mpg", "/out/album.mpg", "album", "VCD 格式相册|*.mpg"},
-        AlbumPathCase{"SVCD", "/out/Album.MPG", "/out/Album.MPG", "Album", "SVCD 格式相册|*.mpg"},
-        AlbumPathCase{"DVD", "/out/第一集.avi", "/out/第一集.avi.mpg", "第一集.avi",
-                      "DVD 格式相册|*.mpg"},
-        AlbumPathCase{"AVI", "/out/holiday.2024", "/out/holiday.2024.avi", "holiday.2024",
-                      "AVI 格式相册|*.avi"},
-        AlbumPathCase{"MP4", "/out/holiday", "/out/holiday.mp4", "holiday",
-                      "MP4 视频文件(*.mp4)|*.mp4"},
-        AlbumPathCase{"MP4", "/out/Holiday.MP4", "/out/Holiday.MP4", "Holiday",
-                      "MP4 视频文件(*.mp4)|*.mp4"}));
+    testing::Values(AlbumPathCase{OutputKind::Vcd, "/out/album", "/out/album.mpg", "album",
+                                  "VCD 格式相册|*.mpg"},
+                    AlbumPathCase{OutputKind::Vcd, "/out/album.mpg", "/out/album.mpg", "album",
+                                  "VCD 格式相册|*.mpg"},
+                    AlbumPathCase{OutputKind::Svcd, "/out/Album.MPG", "/out/Album.MPG", "Album",
+                                  "SVCD 格式相册|*.mpg"},
+                    AlbumPathCase{OutputKind::Dvd, "/out/第一集.avi", "/out/第一集.avi.mpg",
+                                  "第一集.avi", "DVD 格式相册|*.mpg"},
+                    AlbumPathCase{OutputKind::Avi, "/out/holiday.2024", "/out/holiday.2024.avi",
+                                  "holiday.2024", "AVI 格式相册|*.avi"},
+                    AlbumPathCase{OutputKind::Mp4, "/out/holiday", "/out/holiday.mp4", "holiday",
+                                  "MP4 视频文件(*.mp4)|*.mp4"},
+                    AlbumPathCase{OutputKind::Mp4, "/out/Holiday.MP4", "/out/Holiday.MP4",
+                                  "Holiday", "MP4 视频文件(*.mp4)|*.mp4"}));
 
 TEST(OutputCommands, ClosingTheSizeWindowOrCancellingTheDialogStopsButKeepsTheKind) {
   Project project;
@@ -97,14 +99,14 @@ TEST(OutputCommands, ClosingTheSizeWindowOrCancellingTheDialogStopsButKeepsTheKi
   Recorder closed;
   closed.closeSizeWindow = true;
   closed.typedName = "x";
-  EXPECT_FALSE(PrepareOutput(project, "SVCD", closed.interaction()));
+  EXPECT_FALSE(PrepareOutput(project, OutputKind::Svcd, closed.interaction()));
   EXPECT_TRUE(closed.filters.isEmpty());
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_leixing, "SVCD");
+  EXPECT_EQ(project.Edit_VCDSVCDDVD_leixing, OutputKind::Svcd);
 
   Recorder cancelled;
-  EXPECT_FALSE(PrepareOutput(project, "AVI", cancelled.interaction()));
+  EXPECT_FALSE(PrepareOutput(project, OutputKind::Avi, cancelled.interaction()));
   EXPECT_EQ(cancelled.filters.size(), 1);
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_leixing, "AVI");
+  EXPECT_EQ(project.Edit_VCDSVCDDVD_leixing, OutputKind::Avi);
   EXPECT_TRUE(cancelled.messages.isEmpty());
 }
 
@@ -115,13 +117,13 @@ TEST(OutputCommands, ImageSequenceCreatesANewFolderNamedAfterIt) {
   Recorder r;
   const QString folder = dir.qpath() + "/片集/第一集";
   r.typedName = folder;
-  auto target = PrepareOutput(project, "XLTP", r.interaction());
+  auto target = PrepareOutput(project, OutputKind::Pictures, r.interaction());
   ASSERT_TRUE(target);
   EXPECT_TRUE(fs::is_directory((dir / "片集/第一集")));
   EXPECT_EQ(target->path, folder + "/01.JPG");
   EXPECT_EQ(target->name, "第一集");
   EXPECT_EQ(r.filters, QStringList{"生成 JPG 序列图片|*.JPG"});
-  EXPECT_EQ(project.Edit_VCDSVCDDVD_leixing, "XLTP");
+  EXPECT_EQ(project.Edit_VCDSVCDDVD_leixing, OutputKind::Pictures);
 }
 
 TEST(OutputCommands, ImageSequenceUsesTheFormatChosenInTheSizeWindow) {
@@ -132,7 +134,7 @@ TEST(OutputCommands, ImageSequenceUsesTheFormatChosenInTheSizeWindow) {
   r.typedName = dir.qpath() + "/seq/";
   OutputInteraction i = r.interaction();
   i.confirmSize = [](OutputSizeWindow& w) { w.chooseFormat("TGA"); };
-  auto target = PrepareOutput(project, "XLTP", i);
+  auto target = PrepareOutput(project, OutputKind::Pictures, i);
   ASSERT_TRUE(target);
   EXPECT_EQ(target->path, dir.qpath() + "/seq/01.TGA");
   EXPECT_EQ(target->name, "seq");
@@ -149,7 +151,7 @@ TEST(OutputCommands, ImageSequenceRefusesANameThatExistsAndLeavesItAlone) {
     addPhoto(project);
     Recorder r;
     r.typedName = dir.qpath() + "/" + name;
-    EXPECT_FALSE(PrepareOutput(project, "XLTP", r.interaction())) << name;
+    EXPECT_FALSE(PrepareOutput(project, OutputKind::Pictures, r.interaction())) << name;
     EXPECT_EQ(r.messages, QStringList{"输入的文件名存在, 请更换保存的文件名！"});
   }
   EXPECT_EQ(test::readFile(dir / "taken.txt"), "keep me");
@@ -169,19 +171,19 @@ TEST(OutputCommands, LyricTypeIsAskedOnlyWithMusicAndKaraoke) {
     if (c.karaoke) project.suiListView_ksc.append({"1", "ksc"});
     Recorder r;
     r.typedName = "/out/a";
-    ASSERT_TRUE(PrepareOutput(project, "DVD", r.interaction()));
+    ASSERT_TRUE(PrepareOutput(project, OutputKind::Dvd, r.interaction()));
     EXPECT_EQ(r.lyricChoices, c.asked) << c.music << c.karaoke;
   }
 }
 
 TEST(OutputCommands, TipsAndCaptionsOfTheButtons) {
-  EXPECT_EQ(outputCommand("VCD").tip, "画面效果最高达到1280*720");
-  EXPECT_EQ(outputCommand("SVCD").tip, "画面效果最高达到1280*720");
-  EXPECT_EQ(outputCommand("AVI").tip, "画面效果最高达到1920*1080");
-  EXPECT_EQ(outputCommand("MP4").caption, "MP4");
-  EXPECT_EQ(outputCommand("MP4").tip, "手机、电脑、电视和网站都能播放, 画面效果最高达到1920*1080");
-  EXPECT_EQ(outputCommand("XLTP").caption, "序列图");
-  EXPECT_THROW(outputCommand("WMV"), Error);
+  EXPECT_EQ(outputCommand(OutputKind::Vcd).tip, "画面效果最高达到1280*720");
+  EXPECT_EQ(outputCommand(OutputKind::Svcd).tip, "画面效果最高达到1280*720");
+  EXPECT_EQ(outputCommand(OutputKind::Avi).tip, "画面效果最高达到1920*1080");
+  EXPECT_EQ(outputCommand(OutputKind::Mp4).caption, "MP4");
+  EXPECT_EQ(outputCommand(OutputKind::Mp4).tip,
+            "手机、电脑、电视和网站都能播放, 画面效果最高达到1920*1080");
+  EXPECT_EQ(outputCommand(OutputKind::Pictures).caption, "序列图");
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ OverlayOptions parse(const QStringList& arguments) {
   for (int i = 0; i + 1 < arguments.size(); i += 2) {
     if (arguments[i] == QLatin1String("--text")) options.texts << arguments[i + 1];
     if (arguments[i] == QLatin1String("--karaoke")) options.karaoke << arguments[i + 1];
-    if (arguments[i] == QLatin1String("--lyric-type")) options.lyricType = arguments[i + 1];
+    if (arguments[i] == QLatin1String("--lyric-type"))
+      options.lyricType = arguments[i + 1] == "ksc"   ? LyricChoice::Ksc
+                          : arguments[i + 1] == "lrc" ? LyricChoice::Lrc
+                                                      : LyricChoice::Both;
   }
   return options;
 }
@@ -47,8 +50,8 @@ TEST(OverlayOptions, KaraokeFilesAndTheLyricType) {
   ASSERT_EQ(project.suiListView_ksc.count(), 1);
   EXPECT_EQ(project.suiListView_ksc.cell(0, ksc_col::position), dir.qpath() + "/a.ksc");
   EXPECT_EQ(project.suiListView_ksc.cell(0, ksc_col::fill_color_value), "16711680");
-  EXPECT_EQ(project.Edit1_shiyong_lrc_or_ksc, "shiyong_ksc");
-  EXPECT_EQ(Project().Edit1_shiyong_lrc_or_ksc, "shiyong_lrcksc");
+  EXPECT_EQ(project.Edit1_shiyong_lrc_or_ksc, LyricChoice::Ksc);
+  EXPECT_EQ(Project().Edit1_shiyong_lrc_or_ksc, LyricChoice::Both);
 }
 
 TEST(OverlayOptions, AWordTimedLrcIsKaraokeAPlainLrcIsRefused) {
@@ -73,7 +76,6 @@ TEST(OverlayOptions, BadValuesAreRefusedWithTheOptionNamed) {
     QStringList arguments;
     const char* mentions;
   } cases[] = {
-      {{"--lyric-type", "karaoke"}, "lrc, ksc or both"},
       {{"--text", "3:00|1|x"}, "mm:ss"},
       {{"--text", "00:03|31|x"}, "1 to 30"},
       {{"--text", "00:03|1"}, "TIME|ENTRY|TEXT"},

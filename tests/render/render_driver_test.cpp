@@ -212,7 +212,7 @@ TEST_P(AlbumLengthRules, FrameCountAndSoundListFollowTheRule) {
   test::stageInstance(project, workspace, 2, test::markerMovie(30, kSecond), 30);
   for (size_t i = 0; i < c.songFrames.size(); ++i)
     test::addMusicRow(project, QStringLiteral("/m/%1.mp3").arg(i), c.songFrames[i]);
-  project.Edit_tongbu_shezhi = c.followMusic ? word::sui_yinyue_tongbu : word::sui_zhaopian_tongbu;
+  project.Edit_tongbu_shezhi = c.followMusic ? LengthRule::Music : LengthRule::Photos;
   project.album_loops = {c.musicLoop, c.pictureLoop};
   driver.StartAlbum();
   EXPECT_EQ(driver.frameCount(), c.frames);
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenderDriverTest, MusicRuleHoldsTheLastPictureWithoutClosingMovie) {
   test::stageInstance(project, workspace, 1, test::markerMovie(20, kFirst), 20);
   test::addMusicRow(project, "/m/a.mp3", 50);
-  project.Edit_tongbu_shezhi = word::sui_yinyue_tongbu;
+  project.Edit_tongbu_shezhi = LengthRule::Music;
   const std::vector<Seen> seen = runAlbum();
   ASSERT_EQ(seen.size(), 50u);
   EXPECT_EQ(seen[20].first, 18);
@@ -249,7 +249,7 @@ TEST_F(RenderDriverTest, MusicRuleWithPictureLoopStartsTheMoviesAgain) {
   test::stageInstance(project, workspace, 1, test::markerMovie(20, kFirst), 20);
   test::stageInstance(project, workspace, 2, test::markerMovie(10, kSecond), 10);
   test::addMusicRow(project, "/m/a.mp3", 75);
-  project.Edit_tongbu_shezhi = word::sui_yinyue_tongbu;
+  project.Edit_tongbu_shezhi = LengthRule::Music;
   project.album_loops.picture_loop = true;
   const std::vector<Seen> seen = runAlbum();
   ASSERT_EQ(seen.size(), 75u);

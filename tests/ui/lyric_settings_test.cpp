@@ -195,7 +195,7 @@ TEST_F(LyricSettingsTest, AnAlbumDrawsEachSongsLyricWhereThePlacementRulePutsIt)
     return w.result();
   });
   questions.answerSaveName(dir.qpath() + "/two-songs");
-  window->outputCommand(QStringLiteral("DVD"));
+  window->outputCommand(OutputKind::Dvd);
   // Frame 40 is 1.6 s into the first song, frame 90 1.6 s into the second (from frame 50).
   const test::MediaFacts facts = test::readMedia(dir / "two-songs.mpg", {40, 90});
   ASSERT_EQ(facts.pictures.size(), 2u) << questions.messages.join("\n").toStdString();

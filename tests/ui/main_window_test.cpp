@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, SummaryShowsTheProjectAndItsSettings) {
       (QStringList{"相片数量:0张", "音乐数量:0个", "歌词数量:0个", "文字特效:0个", "画面特效:0个",
                    "画面质量:高清画质", "电视制式:PAL制式", "相册长度:相片为准"}));
   addPhotos({photo("a.jpg", 640, 480, Qt::red)});
-  session->project.Edit_VCDSVCDDVD_zhishi = word::NTSC;
+  session->project.Edit_VCDSVCDDVD_zhishi = TvStandard::Ntsc;
   QTest::qWait(120);  // the 50 ms refresh
   EXPECT_EQ(window->summary()->lines()[0], QStringLiteral("相片数量:1张"));
   EXPECT_EQ(window->summary()->lines()[6], QStringLiteral("电视制式:NTSC制式"));

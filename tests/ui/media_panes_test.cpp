@@ -319,7 +319,7 @@ TEST_F(MediaPanesTest, DeleteWindowsAskThenRemoveTheRowAndItsCell) {
   EXPECT_EQ(listCell(PaneKind::Music, 0, 5), QStringLiteral("未绑定音乐"));
 
   // Deleting the songs one by one puts the album length back to the photographs.
-  session->project.Edit_tongbu_shezhi = word::sui_yinyue_tongbu;
+  session->project.Edit_tongbu_shezhi = LengthRule::Music;
   window->setIconMode(PaneKind::Music);
   for (int left = 2; left > 0; --left) {
     pressCell(PaneKind::Music, 0);
@@ -327,7 +327,7 @@ TEST_F(MediaPanesTest, DeleteWindowsAskThenRemoveTheRowAndItsCell) {
     button(PaneKind::Music, "删除")->click();
   }
   EXPECT_TRUE(project().ListView_daoru_yinyue.empty());
-  EXPECT_EQ(project().Edit_tongbu_shezhi, word::sui_zhaopian_tongbu);
+  EXPECT_EQ(project().Edit_tongbu_shezhi, LengthRule::Photos);
   EXPECT_TRUE(questions.allAnswered());
 }
 

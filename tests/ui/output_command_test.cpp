@@ -56,8 +56,8 @@ void whenAlbumReaches(int frames, std::function<void(ui::MakeAlbumWindow&)> act)
 }
 
 struct AlbumCase {
-  const char* kind;
-  const char* quality;
+  OutputKind kind;
+  Quality quality;
   int sizeEntry;  // -1: the preselected entry
   const char* typed;
   const char* file;  // what is written
@@ -71,10 +71,10 @@ class OutputCommandAlbums : public UiTest, public testing::WithParamInterface<Al
 TEST_P(OutputCommandAlbums, WriteTheKindAtTheConfirmedSize) {
   const AlbumCase& c = GetParam();
   addPhotos({photo("a.jpg", 640, 480, Qt::red)});
-  session->project.Edit_huanmian_zhiliang = QString::fromLatin1(c.quality);
+  session->project.Edit_huanmian_zhiliang = c.quality;
   questions.answerWindow(confirmSize(c.sizeEntry));
   questions.answerSaveName(dir.qpath() + "/out/" + c.typed);
-  window->outputCommand(QString::fromLatin1(c.kind));
+  window->outputCommand(c.kind);
 
   const fs::path album = dir / "out" / c.file;
   ASSERT_TRUE(fs::exists(album)) << questions.messages.join("\n").toStdString();
@@ -91,15 +91,15 @@ TEST_P(OutputCommandAlbums, WriteTheKindAtTheConfirmedSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OutputCommandAlbums,
-                         testing::Values(AlbumCase{"VCD", "gaoqing_huazhi", -1, "vcd", "vcd.mpg",
-                                                   "mpeg", "mpeg1video", 1280, 720},
-                                         AlbumCase{"SVCD", "gaoqing_huazhi", 2, "small",
+                         testing::Values(AlbumCase{OutputKind::Vcd, Quality::High, -1, "vcd",
+                                                   "vcd.mpg", "mpeg", "mpeg1video", 1280, 720},
+                                         AlbumCase{OutputKind::Svcd, Quality::High, 2, "small",
                                                    "small.mpg", "mpeg", "mpeg2video", 640, 368},
-                                         AlbumCase{"DVD", "gaoqing_huazhi", -1, "dvd.MPG",
+                                         AlbumCase{OutputKind::Dvd, Quality::High, -1, "dvd.MPG",
                                                    "dvd.MPG", "mpeg", "mpeg2video", 1920, 1080},
-                                         AlbumCase{"AVI", "yiban_huazhi", -1, "avi", "avi.avi",
-                                                   "avi", "mpeg4", 1280, 720},
-                                         AlbumCase{"AVI", "gaoqing_huazhi", 3, "avi800",
+                                         AlbumCase{OutputKind::Avi, Quality::Normal, -1, "avi",
+                                                   "avi.avi", "avi", "mpeg4", 1280, 720},
+                                         AlbumCase{OutputKind::Avi, Quality::High, 3, "avi800",
                                                    "avi800.avi", "avi", "mpeg4", 800, 480}));
 
 TEST_F(UiTest, AnImageSequenceFillsANewFolderWithNumberedPictures) {
@@ -114,7 +114,7 @@ TEST_F(UiTest, AnImageSequenceFillsANewFolderWithNumberedPictures) {
     return w.result();
   });
   questions.answerSaveName(dir.qpath() + "/第一集");
-  window->outputCommand(QStringLiteral("XLTP"));
+  window->outputCommand(OutputKind::Pictures);
   ASSERT_EQ(questions.fileQuestions.back().filter, QStringLiteral("生成 BMP 序列图片|*.BMP"));
   const QStringList pictures = QDir(dir.qpath() + "/第一集").entryList(QDir::Files, QDir::Name);
   ASSERT_EQ(pictures.size(), kOnePhotoFrames) << questions.messages.join("\n").toStdString();
@@ -134,7 +134,7 @@ TEST_F(UiTest, AnAlbumWithASongCarriesItsSoundAndShowsTheLyricAtItsTime) {
 
   questions.answerWindow(confirmSize());
   questions.answerSaveName(dir.qpath() + "/with-song");
-  window->outputCommand(QStringLiteral("DVD"));
+  window->outputCommand(OutputKind::Dvd);
   const fs::path album = dir / "with-song.mpg";
   // Frame 25 is a second in, before the line; frame 75 three seconds in, after it.
   const test::MediaFacts facts = test::readMedia(album, {25, 75});
@@ -166,7 +166,7 @@ TEST_F(UiTest, StopHalfWayLeavesNoAlbumAndTheWindowOnlyClosesThroughStop) {
     stayedOpen = making.isVisible();
     making.stopButton()->click();
   });
-  window->outputCommand(QStringLiteral("DVD"));
+  window->outputCommand(OutputKind::Dvd);
   EXPECT_TRUE(stayedOpen);
   EXPECT_FALSE(fs::exists(dir / "stopped.mpg"));
   EXPECT_FALSE(fs::exists(dir / "stopped.mpg.part"));
@@ -179,7 +179,7 @@ TEST_F(UiTest, AnUnwritableFolderGivesAMessageAndNoWindow) {
   test::writeFile(dir / "plain-file", "not a folder");
   questions.answerWindow(confirmSize());
   questions.answerSaveName(dir.qpath() + "/plain-file/album");
-  window->outputCommand(QStringLiteral("AVI"));
+  window->outputCommand(OutputKind::Avi);
   ASSERT_EQ(questions.messages.size(), 1);
   EXPECT_TRUE(questions.messages[0].contains(QStringLiteral("plain-file")))
       << questions.messages[0].toStdString();
@@ -187,7 +187,7 @@ TEST_F(UiTest, AnUnwritableFolderGivesAMessageAndNoWindow) {
 }
 
 TEST_F(UiTest, CommandsStopAtTheirChecksAndAnExistingAlbumIsReplacedOnlyWhenConfirmed) {
-  window->outputCommand(QStringLiteral("VCD"));
+  window->outputCommand(OutputKind::Vcd);
   EXPECT_EQ(questions.messages, QStringList{QStringLiteral("没有添加相片文件！")});
 
   addPhotos({photo("a.jpg", 640, 480, Qt::red)});
@@ -196,20 +196,20 @@ TEST_F(UiTest, CommandsStopAtTheirChecksAndAnExistingAlbumIsReplacedOnlyWhenConf
     w.reject();
     return int(QDialog::Rejected);
   });
-  window->outputCommand(QStringLiteral("DVD"));
-  EXPECT_EQ(session->project.Edit_VCDSVCDDVD_leixing, QStringLiteral("DVD"));
+  window->outputCommand(OutputKind::Dvd);
+  EXPECT_EQ(session->project.Edit_VCDSVCDDVD_leixing, OutputKind::Dvd);
 
   test::writeFile(dir / "old.avi", "an older album");
   questions.answerWindow(confirmSize());
   questions.answerSaveName(dir.qpath() + "/old");
   questions.answerConfirm(false);
-  window->outputCommand(QStringLiteral("AVI"));
+  window->outputCommand(OutputKind::Avi);
   EXPECT_EQ(test::readFile(dir / "old.avi"), "an older album");
 
   fs::create_directories(dir / "taken");
   questions.answerWindow(confirmSize());
   questions.answerSaveName(dir.qpath() + "/taken");
-  window->outputCommand(QStringLiteral("XLTP"));
+  window->outputCommand(OutputKind::Pictures);
   EXPECT_EQ(questions.messages.last(), QStringLiteral("输入的文件名存在, 请更换保存的文件名！"));
 }
 

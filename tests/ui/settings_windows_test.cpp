@@ -35,7 +35,7 @@ TEST_F(SettingsWindowsTest, AlbumLengthWithMusicWritesTheRuleAndLoops) {
   });
   window->command(QStringLiteral("相册长度"))->click();
   const Project& p = session->project;
-  EXPECT_EQ(p.Edit_tongbu_shezhi, word::sui_yinyue_tongbu);
+  EXPECT_EQ(p.Edit_tongbu_shezhi, LengthRule::Music);
   EXPECT_TRUE(p.album_loops.picture_loop);
   EXPECT_TRUE(p.album_loops.music_loop);
 
@@ -48,13 +48,13 @@ TEST_F(SettingsWindowsTest, AlbumLengthWithMusicWritesTheRuleAndLoops) {
     return int(QDialog::Accepted);
   });
   window->albumLengthCommand();
-  EXPECT_EQ(p.Edit_tongbu_shezhi, word::sui_zhaopian_tongbu);
+  EXPECT_EQ(p.Edit_tongbu_shezhi, LengthRule::Photos);
   EXPECT_FALSE(p.album_loops.picture_loop);
   EXPECT_TRUE(p.album_loops.music_loop);
 }
 
 TEST_F(SettingsWindowsTest, AlbumLengthWithoutMusicResetsAndOffersOnlyThePhotographRule) {
-  session->project.Edit_tongbu_shezhi = word::sui_yinyue_tongbu;
+  session->project.Edit_tongbu_shezhi = LengthRule::Music;
   session->project.album_loops = {true, true};
   questions.answerWindow([](QDialog& w) {
     auto& length = dynamic_cast<ui::AlbumLengthWindow&>(w);
@@ -65,7 +65,7 @@ TEST_F(SettingsWindowsTest, AlbumLengthWithoutMusicResetsAndOffersOnlyThePhotogr
     return int(QDialog::Accepted);
   });
   window->albumLengthCommand();
-  EXPECT_EQ(session->project.Edit_tongbu_shezhi, word::sui_zhaopian_tongbu);
+  EXPECT_EQ(session->project.Edit_tongbu_shezhi, LengthRule::Photos);
   EXPECT_FALSE(session->project.album_loops.music_loop);
 }
 
@@ -84,8 +84,8 @@ TEST_F(SettingsWindowsTest, OtherSettingsWriteEachGroupAloneAndShowTheProjectWhe
   });
   window->command(QStringLiteral("其它设置"))->click();
   const Project& p = session->project;
-  EXPECT_EQ(p.Edit_VCDSVCDDVD_zhishi, word::NTSC);
-  EXPECT_EQ(p.Edit_huanmian_zhiliang, word::yiban_huazhi);
+  EXPECT_EQ(p.Edit_VCDSVCDDVD_zhishi, TvStandard::Ntsc);
+  EXPECT_EQ(p.Edit_huanmian_zhiliang, Quality::Normal);
   EXPECT_EQ(p.crop_settings.landscape, CropSettings::Landscape::quanping);
   EXPECT_EQ(p.crop_settings.portrait, CropSettings::Portrait::moren);
 

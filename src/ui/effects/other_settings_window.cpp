@@ -10,7 +10,6 @@
 
 #include "effects/album_settings.h"
 #include "model/project.h"
-#include "model/sentinels.h"
 
 namespace solvane::ui {
 namespace {
@@ -48,10 +47,9 @@ OtherSettingsWindow::OtherSettingsWindow(Project& project, QWidget* parent)
 
   const CropSettings& crops = project_.crop_settings;
   auto* tv = choiceGroup(this, QStringLiteral("电视制式"), pal_, ntsc_,
-                         project_.Edit_VCDSVCDDVD_zhishi != word::NTSC, Qt::Horizontal);
-  auto* quality =
-      choiceGroup(this, QStringLiteral("画面质量"), normal_, high_,
-                  project_.Edit_huanmian_zhiliang == word::yiban_huazhi, Qt::Horizontal);
+                         project_.Edit_VCDSVCDDVD_zhishi != TvStandard::Ntsc, Qt::Horizontal);
+  auto* quality = choiceGroup(this, QStringLiteral("画面质量"), normal_, high_,
+                              project_.Edit_huanmian_zhiliang == Quality::Normal, Qt::Horizontal);
   auto* landscape =
       choiceGroup(this, QStringLiteral("导入照片时，对横照片的剪裁效果   (支持单张照片模板效果)"),
                   landscapeFull_, landscapeTemplate_,
@@ -62,16 +60,16 @@ OtherSettingsWindow::OtherSettingsWindow(Project& project, QWidget* parent)
                   crops.portrait == CropSettings::Portrait::jubufangda, Qt::Vertical);
 
   connect(pal_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) ChooseTvSystem(project_, word::PAL);
+    if (on) ChooseTvSystem(project_, TvStandard::Pal);
   });
   connect(ntsc_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) ChooseTvSystem(project_, word::NTSC);
+    if (on) ChooseTvSystem(project_, TvStandard::Ntsc);
   });
   connect(normal_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) ChooseQuality(project_, word::yiban_huazhi);
+    if (on) ChooseQuality(project_, Quality::Normal);
   });
   connect(high_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) ChooseQuality(project_, word::gaoqing_huazhi);
+    if (on) ChooseQuality(project_, Quality::High);
   });
   connect(landscapeFull_, &QRadioButton::toggled, this, [this](bool on) {
     project_.crop_settings.landscape =

@@ -124,12 +124,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QWidget(parent), ses
                     QStringLiteral("支持PAL,NTSC电视制式,画质效果支持一般画质,高清画质"),
                     &MainWindow::otherSettingsCommand));
   commandLayout->addSpacing(10);
-  for (const char* kind : {"VCD", "SVCD", "DVD", "AVI", "MP4", "XLTP"}) {
-    const OutputCommand& row = solvane::outputCommand(QString::fromLatin1(kind));
+  for (const OutputCommand& row : solvane::outputCommands()) {
     auto* button = new QPushButton(row.caption, commandColumn);
     button->setToolTip(row.tip);
-    const QString word = row.kind;
-    connect(button, &QPushButton::clicked, this, [this, word] { outputCommand(word); });
+    const OutputKind kind = row.kind;
+    connect(button, &QPushButton::clicked, this, [this, kind] { outputCommand(kind); });
     commands_.insert(row.caption, button);
     column(button);
   }
@@ -438,8 +437,8 @@ void MainWindow::helpCommand() {
   guarded([this] { openInstalledPage(QStringLiteral("guide.html")); });
 }
 
-void MainWindow::outputCommand(const QString& kind) {
-  guarded([this, &kind] { runOutputCommand(session_, this, kind); });
+void MainWindow::outputCommand(OutputKind kind) {
+  guarded([this, kind] { runOutputCommand(session_, this, kind); });
 }
 
 void MainWindow::exitCommand() {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include "model/album_choices.h"
 #include "model/window_layout.h"
 
 class QPushButton;
@@ -39,7 +40,7 @@ class MainWindow : public QWidget {
   // "网站模板" and "帮助文件": the installed template page and user guide in the browser.
   void templatePageCommand();
   void helpCommand();
-  void outputCommand(const QString& kind);
+  void outputCommand(solvane::OutputKind kind);
   // The exit confirmation; "确定" clears the working tree and closes the window.
   void exitCommand();
   // "音乐预览" / "歌词预览" (pane buttons, menu entries, double click on a row).

@@ -22,15 +22,15 @@ LyricTypeWindow::LyricTypeWindow(Project& project, QWidget* parent)
   ksc_ = new QRadioButton(QStringLiteral("使用卡拉OK歌词"), this);
   both_ = new QRadioButton(QStringLiteral("两种歌词都使用"), this);
   both_->setChecked(true);
-  project_.Edit1_shiyong_lrc_or_ksc = QStringLiteral("shiyong_lrcksc");
-  const auto choose = [this](QRadioButton* button, const char* word) {
-    connect(button, &QRadioButton::toggled, this, [this, word](bool on) {
-      if (on) project_.Edit1_shiyong_lrc_or_ksc = QString::fromLatin1(word);
+  project_.Edit1_shiyong_lrc_or_ksc = LyricChoice::Both;
+  const auto choose = [this](QRadioButton* button, LyricChoice choice) {
+    connect(button, &QRadioButton::toggled, this, [this, choice](bool on) {
+      if (on) project_.Edit1_shiyong_lrc_or_ksc = choice;
     });
   };
-  choose(lrc_, "shiyong_lrc");
-  choose(ksc_, "shiyong_ksc");
-  choose(both_, "shiyong_lrcksc");
+  choose(lrc_, LyricChoice::Lrc);
+  choose(ksc_, LyricChoice::Ksc);
+  choose(both_, LyricChoice::Both);
 
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setDefault(true);

@@ -5,7 +5,6 @@
 
 #include "model/error.h"
 #include "model/project.h"
-#include "model/sentinels.h"
 #include "model/workspace.h"
 #include "render/output_commands.h"
 #include "ui/render/lyric_type_window.h"
@@ -36,7 +35,7 @@ QString outcomeMessage(const MakeAlbumWindow& window, const OutputTarget& target
 
 }  // namespace
 
-void runOutputCommand(Session& session, QWidget* parent, const QString& kind) {
+void runOutputCommand(Session& session, QWidget* parent, OutputKind kind) {
   UserQuestions& ask = session.questions;
   OutputInteraction interaction;
   interaction.confirmSize = [&](solvane::OutputSizeWindow& state) {
@@ -56,7 +55,7 @@ void runOutputCommand(Session& session, QWidget* parent, const QString& kind) {
   try {
     target = PrepareOutput(session.project, kind, interaction);
     if (!target) return;
-    if (kind != word::XLTP) {
+    if (kind != OutputKind::Pictures) {
       if (QFileInfo::exists(target->path) &&
           !ask.confirm(parent, QStringLiteral("保存相册"),
                        QStringLiteral("%1 已经存在，要替换它吗？")

@@ -3,7 +3,7 @@
 // checks and output path, with the output-size window, the save dialog and the lyric-type
 // choice asked through the session, then the make-album window, then what became of the
 // album told in the message window.
-#include <QString>
+#include "model/album_choices.h"
 
 class QWidget;
 
@@ -11,6 +11,6 @@ namespace solvane::ui {
 
 struct Session;
 
-void runOutputCommand(Session& session, QWidget* parent, const QString& kind);
+void runOutputCommand(Session& session, QWidget* parent, OutputKind kind);
 
 }  // namespace solvane::ui
