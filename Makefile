@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test test-sanitize fuzz demo run gallery bench clean
+.PHONY: all deps configure build test test-sanitize fuzz demo run gallery bench motion-table clean
 
 all: build
 
@@ -68,6 +68,10 @@ gallery: build
 
 bench: build
 	scripts/bench.sh $(BUILD)
+
+# docs/template-motion.md measured anew, after a template has been added or changed.
+motion-table: build
+	scripts/template-motion-table.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -2,17 +2,21 @@
 //   build_template_library <sources folder> <closing movie> <executable folder>
 // Every source is one template: a movie whose "template" block names its type, category and
 // slot orientations. The parameter file is derived from the movie itself, so slot sizes and
-// the frame count always agree with what the movie shows. Sources are paired by position:
-// the i-th parameter package and the i-th movie package carry the same number.
+// the frame count always agree with what the movie shows. A source's file name starts with
+// its package number ("012_classic_collection.json" becomes the parameter and the movie
+// package "012.rar"), so adding or removing a template renumbers no other: projects keep
+// the movie package paths they were given.
 #include <cstdio>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 
 #include "model/error.h"
@@ -72,7 +76,18 @@ QByteArray parameterFile(const QString& path, const QByteArray& source) {
   return encodeGbk(ini);
 }
 
-// Removes stale packages so that the pairing by position can never shift.
+// The number a source's file name starts with, before the first "_".
+int packageNumber(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  bool ok = false;
+  const int number = name.section('_', 0, 0).toInt(&ok);
+  if (!name.contains('_') || !ok || number < 1)
+    throw Error(path + ": the file name must start with the package number and \"_\"");
+  return number;
+}
+
+// Removes the packages of templates that have gone, so that none of them stays in the
+// library.
 void resetFolder(const QString& path) {
   QDir(path).removeRecursively();
   if (!QDir().mkpath(path)) throw Error(path + ": cannot be created");
@@ -88,18 +103,23 @@ int run(const QString& sourcesFolder, const QString& closingPath, const QString&
 
   const QStringList sources = QDir(sourcesFolder).entryList({"*.json"}, QDir::Files, QDir::Name);
   if (sources.isEmpty()) throw Error(sourcesFolder + ": no template sources");
-  int number = 0;
+  QSet<int> numbers;
   for (const QString& name : sources) {
     const QString path = sourcesFolder + "/" + name;
+    const int number = packageNumber(path);
+    if (numbers.contains(number))
+      throw Error(path + ": another source has the package number " + QString::number(number));
+    numbers.insert(number);
     const QByteArray source = readAll(path);
-    const QString package = QString("%1.rar").arg(++number, 3, 10, QChar('0'));
+    const QString package = QString("%1.rar").arg(number, 3, 10, QChar('0'));
     write_package(params + "/" + package, parameterFile(path, source));
     write_package(movies + "/" + package, source);
   }
   const QByteArray closing = readAll(closingPath);
   parse_movie(closing, closingPath);
   write_package(closingFolder + "/wj_1.rar", closing);
-  std::printf("template library: %d templates and the closing movie\n", number);
+  std::printf("template library: %lld templates and the closing movie\n",
+              qlonglong(numbers.size()));
   return 0;
 }
 

@@ -117,8 +117,8 @@ int run(const QString& bin, const QString& photoFolder) {
     const int from = movie.handoverEnd() + 1;
     const Row row = measure(player, from);
     still += row.moving() ? 0 : 1;
-    std::printf("| %d | %s | %s | %s | %d | %d | %.1f | %.1f | %.0f %% | %.1f | %s |\n", i + 1,
-                qPrintable(movie.name), qPrintable(family),
+    std::printf("| %d | %s | %s | %s | %d | %d | %.1f | %.1f | %.0f %% | %.1f | %s |\n",
+                names[i].section('.', 0, 0).toInt(), qPrintable(movie.name), qPrintable(family),
                 qPrintable(split_bar_list(ini.value("1", "szhz")).join(' ')), movie.frames, from,
                 row.medianStep, row.slowestStep, row.movingShare * 100, row.apart,
                 row.moving() ? "moves" : "STILL");
