@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   Project& p = session.project;
   std::printf("Photo editing: %d photographs in %s instances\n",
-              int(p.ListView_daoruxiangpian.count()), qPrintable(p.Edit_mobanleijia_sum));
+              int(p.ListView_daoruxiangpian.count()),
+              qPrintable(QString::number(p.Edit_mobanleijia_sum)));
 
   Times deletes, swaps;
   for (int k = 0; k < kRepeats; ++k) {

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
       const QPoint second = cells->visualRect(cells->model()->index(1, 0)).topLeft();
       swaps.ms.push_back(timedEdit(view, [&] { media->dropCell(pane, 0, second); }));
       // A row near the top, so every later thumbnail moves down.
-      session.project.Edit_xiangpian_down_id = QString::number(round);
+      session.project.Edit_xiangpian_down_id = round;
       deletes.ms.push_back(timedEdit(view, [&] { media->deleteCommand(pane, false); }));
     }
     std::printf("%s pane (%d rows):\n", name, kFiles);

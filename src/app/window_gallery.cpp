@@ -307,15 +307,15 @@ int main(int argc, char** argv) {
     });
   };
   ui::MediaPaneCommands* media = window.mediaCommands();
-  session.project.Edit_xiangpian_down_id = QStringLiteral("0");
+  session.project.Edit_xiangpian_down_id = 0;
   media->bindingCommand(solvane::Pane::Music, BindingCommand::Bind);
   shootAndCancel(QStringLiteral("绑定或解绑"));
   media->bindingCommand(solvane::Pane::Music, BindingCommand::AutoBind);
   shootAndCancel({});
   media->deleteCommand(solvane::Pane::Music, false);
-  session.project.Edit_xiangpian_down_id = QStringLiteral("0");
+  session.project.Edit_xiangpian_down_id = 0;
   media->lyricSettingsCommand();
-  session.project.Edit_xiangpian_down_id = QStringLiteral("0");
+  session.project.Edit_xiangpian_down_id = 0;
   shootAndCancel({});
   media->deleteCommand(solvane::Pane::Lyric, false);
   window.setIconMode(ui::PaneKind::Photos);

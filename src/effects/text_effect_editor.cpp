@@ -27,9 +27,6 @@ const QString kEndTimeNotSet = QStringLiteral("暂无");
 const QString kStyleNotSet = QStringLiteral("0");
 const QString kNone = QStringLiteral("无");
 
-const QLatin1String kPressed{"anxia"};
-const QLatin1String kReleased{"songkai"};
-
 QString styleCell(bool on, QLatin1String word) { return on ? QString(word) : kStyleNotSet; }
 QString displayStyle(const QString& cell, QLatin1String word, const char* shown) {
   return cell == word ? QString::fromUtf8(shown) : kNone;
@@ -134,21 +131,20 @@ void TextEffectEditor::pressMouse(int y) {
   if (selected.empty()) return;
   const int row = ListRowAt(y);
   if (y >= kListHeaderHeight && row < ListView_Label.count()) {
-    Edit_tuodong_kaiguan = kPressed;
-    Edit_tuodong_up_or_dn = QString::number(row);
+    Edit_tuodong_kaiguan = true;
+    Edit_tuodong_up_or_dn = row;
   } else {
-    Edit_tuodong_kaiguan = kReleased;
+    Edit_tuodong_kaiguan = false;
   }
   ghost_.clear();
   for (int index : selected) ghost_.append(suiListView_Label_2.row(index));
-  Edit_tuodong_hangshuo = QString::number(selected.size());
 }
 
 void TextEffectEditor::moveMouse(int x, int y, int listWidth, int listHeight) {
-  if (Edit_tuodong_kaiguan != kPressed) return;
+  if (!Edit_tuodong_kaiguan) return;
   const bool outside = x < 0 || y <= kListHeaderHeight - 1 || x > listWidth || y > listHeight;
   if (outside) {
-    Edit_tuodong_kaiguan = kReleased;
+    Edit_tuodong_kaiguan = false;
     ghostVisible_ = false;
     return;
   }
@@ -161,13 +157,13 @@ QRect TextEffectEditor::ghostGeometry() const {
 }
 
 void TextEffectEditor::releaseMouse(int y) {
-  Edit_tuodong_kaiguan = kReleased;
+  Edit_tuodong_kaiguan = false;
   const std::vector<int> selected = selectedRows();
   const bool everyRow =
       !selected.empty() && static_cast<int>(selected.size()) == ListView_Label.count();
   if (!everyRow && ghostVisible_ && !selected.empty()) {
-    DropDraggedRows(ListView_Label, ListView_Label_tuodong_linshi, selected,
-                    Edit_tuodong_up_or_dn.toInt(), ListRowAt(y));
+    DropDraggedRows(ListView_Label, ListView_Label_tuodong_linshi, selected, Edit_tuodong_up_or_dn,
+                    ListRowAt(y));
     rebuildDisplay();
   }
   ghostVisible_ = false;

@@ -87,10 +87,8 @@ class TextEffectEditor {
   const Table& motionTable() const { return ListView_texiao_name; }
   QSize pictureArea() const { return area_; }
 
-  QString Edit_tuodong_kaiguan;
-  QString Edit_tuodong_up_or_dn;
-  QString Edit_tuodong_hangshuo;
-  QString Edit_tuodong_gaodu_sum = QStringLiteral("17");
+  bool Edit_tuodong_kaiguan = false;  // a drag of the selected rows is under way
+  int Edit_tuodong_up_or_dn = 0;      // the row the drag started on
 
  private:
   void rebuildDisplay();

@@ -17,21 +17,19 @@ void TextEffectPreview::start(int row, QSize area, const std::vector<QSize>& lab
                     .arg(rows_.count()));
   row_ = row;
   area_ = area;
-  Edit_yulanfangshi = row >= 0 ? preview_word::dangeyulan : preview_word::quanbuyulan;
-  Edit_jiance_zhuangtai_qidongleijia = QStringLiteral("0");
+  Edit_yulanfangshi = row >= 0 ? PreviewScope::FocusedRow : PreviewScope::AllRows;
+  Edit_jiance_zhuangtai_qidongleijia = false;
   for (const QSize& size : labelSizes)
     labels_.push_back({0, 0, size.width(), size.height(), false});
-  Edit_chuangjian = preview_word::chuangjian;
+  Edit_chuangjian = true;
   running_ = true;
 }
 
 bool TextEffectPreview::tick() {
   if (!running_) return false;
-  const long long ticks = Edit_wenzi_num.toLongLong() + 1;
-  Edit_wenzi_num = QString::number(ticks);
-  Edit_shijian = FrameClockText(ticks);
+  Edit_shijian = FrameClockText(++Edit_wenzi_num);
 
-  const MotionField field{area_.width(), area_.height(), Edit_wenzizhuangshi_num.toInt()};
+  const MotionField field{area_.width(), area_.height(), Edit_wenzizhuangshi_num};
   for (int i = 0; i < rows_.count(); ++i)
     if (row_ < 0 || i == row_) StepTextMotion(rows_, i, Edit_shijian, field, labels_[i]);
 
@@ -39,21 +37,21 @@ bool TextEffectPreview::tick() {
   for (int i = 0; i < rows_.count(); ++i) {
     const QString state = rows_.cell(i, label_col::state);
     if (state == word::tingzhi) ++idle;
-    if (state == word::qidong) Edit_jiance_zhuangtai_qidongleijia = QStringLiteral("1");
+    if (state == word::qidong) Edit_jiance_zhuangtai_qidongleijia = true;
   }
-  Edit_jiance_zhuangtai = QString::number(idle);
+  Edit_jiance_zhuangtai = idle;
 
-  if (Edit_jiance_zhuangtai_qidongleijia == QLatin1String("1") && idle == rows_.count()) stop();
+  if (Edit_jiance_zhuangtai_qidongleijia && idle == rows_.count()) stop();
   return running_;
 }
 
 void TextEffectPreview::stop() {
   running_ = false;
-  Edit_wenzi_num = QStringLiteral("0");
+  Edit_wenzi_num = 0;
   Edit_shijian = QStringLiteral("00:00");
   for (int i = 0; i < rows_.count(); ++i) rows_.setCell(i, label_col::state, word::tingzhi);
   labels_.clear();
-  Edit_chuangjian = word::wu;
+  Edit_chuangjian = false;
 }
 
 }  // namespace solvane

@@ -5,7 +5,6 @@
 // started has stopped again.
 #include <vector>
 
-#include <QLatin1String>
 #include <QSize>
 #include <QString>
 
@@ -14,11 +13,8 @@
 
 namespace solvane {
 
-namespace preview_word {
-inline constexpr QLatin1String dangeyulan{"dangeyulan"};    // the focused row only
-inline constexpr QLatin1String quanbuyulan{"quanbuyulan"};  // every row
-inline constexpr QLatin1String chuangjian{"chuangjian"};    // preview labels exist
-}  // namespace preview_word
+// Which rows a preview moves.
+enum class PreviewScope { FocusedRow, AllRows };
 
 class TextEffectPreview {
  public:
@@ -36,13 +32,13 @@ class TextEffectPreview {
   // Preview labels, one per row ("Label_" + index), empty while none exist.
   const std::vector<MovingLabel>& labels() const { return labels_; }
 
-  QString Edit_wenzi_num = QStringLiteral("0");
-  QString Edit_shijian = QStringLiteral("00:00");
-  QString Edit_wenzizhuangshi_num = QStringLiteral("3");
-  QString Edit_yulanfangshi;
-  QString Edit_jiance_zhuangtai_qidongleijia = QStringLiteral("0");
-  QString Edit_jiance_zhuangtai;
-  QString Edit_chuangjian = QStringLiteral("wu");
+  long long Edit_wenzi_num = 0;                    // ticks since the start
+  QString Edit_shijian = QStringLiteral("00:00");  // the preview clock as the window shows it
+  int Edit_wenzizhuangshi_num = 3;                 // pixels a text moves per tick
+  PreviewScope Edit_yulanfangshi = PreviewScope::AllRows;
+  bool Edit_jiance_zhuangtai_qidongleijia = false;  // a text has started moving
+  int Edit_jiance_zhuangtai = 0;                    // rows standing still after the last tick
+  bool Edit_chuangjian = false;                     // the preview labels exist
 
  private:
   Table& rows_;

@@ -177,7 +177,7 @@ Table karaokePairingView(const Project& project) {
 int selectedPaneRow(const Project& project, Pane pane) {
   const Table& data =
       pane == Pane::Music ? project.ListView_daoru_yinyue : project.ListView_daoru_LRC;
-  if (project.Edit_tubiao_liebiao == word::liebiao) {
+  if (project.Edit_tubiao_liebiao == PaneView::List) {
     const Table& list =
         pane == Pane::Music ? project.suiListView_yinyue_liebiao : project.suiListView_geci_liebiao;
     if (validRow(list, list.focused()) && list.selected(list.focused())) return list.focused();
@@ -185,10 +185,8 @@ int selectedPaneRow(const Project& project, Pane pane) {
       if (list.selected(i)) return validRow(data, i) ? i : -1;
     return -1;
   }
-  if (project.Edit_xiangpian_down_id == word::wu) return -1;
-  bool ok = false;
-  const int row = project.Edit_xiangpian_down_id.toInt(&ok);
-  return ok && validRow(data, row) ? row : -1;
+  const std::optional<int> row = project.Edit_xiangpian_down_id;
+  return row && validRow(data, *row) ? *row : -1;
 }
 
 BindingCheck checkBindingCommand(const Project& project, Pane pane, BindingCommand command) {

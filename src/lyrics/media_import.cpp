@@ -109,7 +109,7 @@ ImportResult ImportMusicFiles(Project& project, const Workspace& workspace,
   for (int i = 0; i < project.ListView_daoru_LRC.count(); ++i)
     showLyricBinding(project, i, marker::unbound_lyric);
 
-  project.Edit_tubiao_liebiao = word::tubiao;
+  project.Edit_tubiao_liebiao = PaneView::Thumbnails;
   result.showPane = !music.empty();
   return result;
 }
@@ -145,7 +145,7 @@ ImportResult ImportLyricFiles(Project& project, const Workspace& workspace,
   QFile::remove(workspace.WorkPath(QStringLiteral("smxcwjj\\tp_0\\tp_slt_1_0.png")));
   QFile::remove(workspace.WorkPath(QStringLiteral("smxcwjj\\tp_0\\tp_slt_1_1.png")));
 
-  project.Edit_tubiao_liebiao = word::tubiao;
+  project.Edit_tubiao_liebiao = PaneView::Thumbnails;
   result.showPane = !lyrics.empty();
   return result;
 }

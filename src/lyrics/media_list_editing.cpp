@@ -21,7 +21,7 @@ struct PaneTables {
   Table& data;
   Table& list;
   Table& scratch;
-  QString& cellCount;
+  int& cellCount;
   QString (*thumbnail)(const Workspace&, int);
   QString folder;  // workspace path of the thumbnail folder, without the trailing separator
   QString stem;    // file name stem: "tp_slt_2_"
@@ -74,8 +74,8 @@ void swapCells(Table& table, int a, int b) {
 
 // The pane's selection and cell fields after its cells were rebuilt.
 void clearPaneFields(Project& p, PaneTables& pane) {
-  pane.cellCount = QString::number(pane.data.count());
-  p.Edit_xiangpian_down_id = word::wu;
+  pane.cellCount = pane.data.count();
+  p.Edit_xiangpian_down_id.reset();
 }
 
 // Removes row `row` of the pane with its thumbnail; files k+1 move down to k.
@@ -107,9 +107,7 @@ void removeAll(Project& p, const Workspace& ws, PaneTables pane) {
   pane.list.clear();
   pane.scratch.clear();
   clearPaneFields(p, pane);
-  p.Edit_tuodong_kaiguan.clear();
-  p.Edit_tuodong_huhuan_yes_or_no.clear();
-  p.Edit_tuodong_huhuan_yes_id.clear();
+  p.Edit_tuodong_huhuan_yes_id.reset();
 }
 
 void swapRows(Project& p, const Workspace& ws, PaneTables pane, int a, int b) {
@@ -124,8 +122,7 @@ void swapRows(Project& p, const Workspace& ws, PaneTables pane, int a, int b) {
   renumber(pane.data);
   if (a < pane.list.count() && b < pane.list.count()) swapCells(pane.list, a, b);
   renumber(pane.list);
-  p.Edit_tuodong_huhuan_yes_or_no = QStringLiteral("tuodong_huhuan_yes");
-  p.Edit_tuodong_huhuan_yes_id = QString::number(b);
+  p.Edit_tuodong_huhuan_yes_id = b;
 }
 
 // A partner row loses its key; its list line shows the marker of the delete command.

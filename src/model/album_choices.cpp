@@ -39,7 +39,7 @@ std::optional<OutputKind> outputKindNamed(const QString& text) {
 }
 
 QString tvWord(TvStandard standard) {
-  return standard == TvStandard::Ntsc ? QString(word::NTSC) : QString(word::PAL);
+  return standard == TvStandard::Ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL");
 }
 
 bool isDiscKind(OutputKind kind) {

@@ -1,13 +1,19 @@
 #pragma once
 // The whole project of one run: every table and state field the main window owns. The
 // windows and the command line share one Project; nothing here is saved between runs.
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
 #include "model/album_choices.h"
 #include "model/table.h"
+#include "model/window_layout.h"
 
 namespace solvane {
+
+// How a pane shows its rows: thumbnail cells ("图标") or the list ("列表").
+enum class PaneView { Thumbnails, List };
 
 struct Project {
   Project();
@@ -52,31 +58,27 @@ struct Project {
   Table suiListView_yinyue_liebiao;
   Table suiListView_geci_liebiao;
 
-  // --- Hidden state fields, with the texts every run starts from -----------------------
+  // --- Hidden state fields, with the values every run starts from -----------------------
   OutputKind Edit_VCDSVCDDVD_leixing = OutputKind::Dvd;
   TvStandard Edit_VCDSVCDDVD_zhishi = TvStandard::Pal;
   Quality Edit_huanmian_zhiliang = Quality::High;
   LengthRule Edit_tongbu_shezhi = LengthRule::Photos;
-  QString Edit_mobanleijia_sum = QStringLiteral("0");
-  QString Edit_tubiao_liebiao = QStringLiteral("tubiao");
-  QString Edit_xiangpian_down_id = QStringLiteral("wu");
-  QString Edit_jiemian = QStringLiteral("kaishibuju");
-  QString Edit_xiangpian_Width = QStringLiteral("180");
-  QString Edit_xiangpian_Height = QStringLiteral("180");
-  QString Edit_jiance_chushihua = QStringLiteral("0");
-  QString Edit_shuangji_yulan_or_qitacaozuo;
-  QString Edit_Image_chakanxiangpian_T_or_F;
-  QString Edit_tuodong_kaiguan;
-  QString Edit_tuodong_huhuan_yes_or_no;
-  QString Edit_tuodong_huhuan_yes_id;
-  QString Edit_tuodong_down_x, Edit_tuodong_down_y;
-  QString Edit_tuodong_huhuan_down_x, Edit_tuodong_huhuan_down_y;
-  QString Edit_xianshikuang_pailie = QStringLiteral("0");
-  QString Edit_xianshikuang_pailie_yinyue = QStringLiteral("0");
-  QString Edit_xianshikuang_pailie_geci = QStringLiteral("0");
-  QString Edit_chakankongjian_shiyong_2;
-  QString Edit_chakankongjian_shiyong_yinyue2;
-  QString Edit_chakankongjian_shiyong_geci2;
+  int Edit_mobanleijia_sum = 0;  // template instances so far, numbered 1 … n
+  PaneView Edit_tubiao_liebiao = PaneView::Thumbnails;
+  std::optional<int> Edit_xiangpian_down_id;  // the photo or media cell pressed last
+  WindowLayout Edit_jiemian = WindowLayout::Start;
+  int Edit_xiangpian_Width = 180;  // the photo pane's cell size
+  int Edit_xiangpian_Height = 180;
+  // The rows of the last swap by drag and drop (the row dropped on), or none.
+  std::optional<int> Edit_tuodong_huhuan_yes_id;
+  // Cells shown in each pane's thumbnail view after the last change.
+  int Edit_xianshikuang_pailie = 0;
+  int Edit_xianshikuang_pailie_yinyue = 0;
+  int Edit_xianshikuang_pailie_geci = 0;
+  // The cell each pane's pointer rests on, whose tip is showing.
+  std::optional<int> Edit_chakankongjian_shiyong_2;
+  std::optional<int> Edit_chakankongjian_shiyong_yinyue2;
+  std::optional<int> Edit_chakankongjian_shiyong_geci2;
 
   // File-name endings of workspace files.
   static inline const QString Edit_kuozhanming_1 = QStringLiteral(".rar");  // unpacked movies
@@ -89,12 +91,12 @@ struct Project {
   static inline const QString Edit_kuozhanming_7 = QStringLiteral(".bmp");
 
   // --- Photo import and staging state ---------------------------------------------------
-  // "kai" while the staging folders must be reset before the next movie staging, "guan"
-  // once they have been; an import into an empty photo table sets "kai" again.
-  QString Edit_daoru_moban_kaishishiyong_kaiguan = QStringLiteral("kai");
+  // True while the staging folders must be reset before the next movie staging, false once
+  // they have been; an import into an empty photo table sets it again.
+  bool Edit_daoru_moban_kaishishiyong_kaiguan = true;
   // Grows with every staging run and every photo row it visits, so each unpacking uses a
   // new intermediate file name.
-  QString Edit_wj_1_jy_leijia = QStringLiteral("0");
+  long long Edit_wj_1_jy_leijia = 0;
   // Workspace folder prefix of the instance folders ("...tp_wjj_"), set once instances exist.
   QString Edit_str_mulu1;
 
@@ -106,8 +108,6 @@ struct Project {
   LoopOptions album_loops;     // album-length window ("相册时长")
   CropSettings crop_settings;  // other-settings window ("其它设置")
   OutputSizeWindow Form39;     // output-size window ("输出相册尺寸")
-
-  // --- Render and output state ----------------------------------------------------------
 };
 
 // The "相册时长" command and every change that leaves the project without music: without

@@ -13,9 +13,6 @@ inline constexpr QLatin1String jiancai_no{"jiancai_no"};
 inline constexpr QLatin1String jiancai_yes{"jiancai_yes"};
 // None, not bound, not set.
 inline constexpr QLatin1String wu{"wu"};
-// Pane view mode.
-inline constexpr QLatin1String tubiao{"tubiao"};
-inline constexpr QLatin1String liebiao{"liebiao"};
 // Text effect idle / running.
 inline constexpr QLatin1String tingzhi{"tingzhi"};
 inline constexpr QLatin1String qidong{"qidong"};
@@ -41,25 +38,12 @@ inline constexpr QLatin1String heng{"heng"};
 inline constexpr QLatin1String shu{"shu"};
 inline constexpr QLatin1String shuheng{"shuheng"};
 inline constexpr QLatin1String gaojimoban{"gaojimoban"};
-// TV system.
-inline constexpr QLatin1String PAL{"PAL"};
-inline constexpr QLatin1String NTSC{"NTSC"};
-// Picture quality.
-inline constexpr QLatin1String yiban_huazhi{"yiban_huazhi"};
-inline constexpr QLatin1String gaoqing_huazhi{"gaoqing_huazhi"};
-// Album length rule.
-inline constexpr QLatin1String sui_zhaopian_tongbu{"sui_zhaopian_tongbu"};
-inline constexpr QLatin1String sui_yinyue_tongbu{"sui_yinyue_tongbu"};
-// Output kinds.
+// Output kinds, as buttons and messages name them.
 inline constexpr QLatin1String VCD{"VCD"};
 inline constexpr QLatin1String SVCD{"SVCD"};
 inline constexpr QLatin1String DVD{"DVD"};
 inline constexpr QLatin1String AVI{"AVI"};
 inline constexpr QLatin1String MP4{"MP4"};
 inline constexpr QLatin1String XLTP{"XLTP"};
-// Window layouts.
-inline constexpr QLatin1String kaishibuju{"kaishibuju"};
-inline constexpr QLatin1String quanpingbuju{"quanpingbuju"};
-inline constexpr QLatin1String heshibuju{"heshibuju"};
 
 }  // namespace solvane::word

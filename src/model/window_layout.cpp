@@ -2,21 +2,6 @@
 
 namespace solvane {
 
-QString layoutWord(WindowLayout layout) {
-  switch (layout) {
-    case WindowLayout::Fitted: return QStringLiteral("heshibuju");
-    case WindowLayout::Full: return QStringLiteral("quanpingbuju");
-    case WindowLayout::Start: break;
-  }
-  return QStringLiteral("kaishibuju");
-}
-
-WindowLayout layoutFromWord(const QString& word) {
-  if (word == QLatin1String("heshibuju")) return WindowLayout::Fitted;
-  if (word == QLatin1String("quanpingbuju")) return WindowLayout::Full;
-  return WindowLayout::Start;
-}
-
 QSize startLayoutSize(QSize screen) {
   const int w = screen.width();
   const int h = screen.height();

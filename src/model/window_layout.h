@@ -13,10 +13,6 @@ enum class WindowLayout {
   Full,    // "quanpingbuju": the whole screen
 };
 
-// The word Edit_jiemian records for a layout, and back ("kaishibuju" for anything unknown).
-QString layoutWord(WindowLayout layout);
-WindowLayout layoutFromWord(const QString& word);
-
 // The start layout's size: 1366 × 768 gives 1083 × 678, 1024 × 768 gives 1002 × 561,
 // 1920 × 1080 and anything larger give 1280 × 720.
 QSize startLayoutSize(QSize screen);

@@ -49,7 +49,7 @@ void FrameOverlay::KaraokeStep() {
 }
 void FrameOverlay::LyricStep() { lyrics_.step(); }
 void FrameOverlay::TextEffectStep(const QString& albumClock) {
-  texts_.step(albumClock, Edit_wenzizhuangshi_num.toInt());
+  texts_.step(albumClock, Edit_wenzizhuangshi_num);
 }
 
 void FrameOverlay::advance(const QString& albumClock) {

@@ -11,8 +11,8 @@
 #include "overlay/karaoke_overlay.h"
 #include "overlay/lyric_overlay.h"
 #include "overlay/overlay_panel.h"
-#include "render/render_driver.h"
 #include "overlay/text_effect_overlay.h"
+#include "render/render_driver.h"
 
 namespace solvane {
 
@@ -58,7 +58,7 @@ class FrameOverlay {
   LyricOverlay& lyrics() { return lyrics_; }
   KaraokeOverlay& karaoke() { return karaoke_; }
 
-  QString Edit_wenzizhuangshi_num = QStringLiteral("3");  // text-effect step in pixels
+  int Edit_wenzizhuangshi_num = 3;  // text-effect step in pixels
 
  private:
   Project& project_;

@@ -109,7 +109,7 @@ void compact(Edit& e) {
                    renumbered[photos.cell(i, photo_col::template_folder)]);
     photos.setCell(i, photo_col::thumb_done, word::jiancai_yes);
   }
-  p.Edit_mobanleijia_sum = QString::number(order.size());
+  p.Edit_mobanleijia_sum = static_cast<int>(order.size());
   if (photos.empty()) {
     p.ListView_daoruxiangpian_tuodong_linshi.clear();
     p.ListView_daoruxiangpianchuli.clear();
@@ -120,8 +120,8 @@ void compact(Edit& e) {
   }
   photos.renumber();
   rebuildPhotoDisplayList(p);
-  p.Edit_xiangpian_down_id = word::wu;
-  p.Edit_xianshikuang_pailie = QString::number(photos.count());
+  p.Edit_xiangpian_down_id.reset();
+  p.Edit_xianshikuang_pailie = photos.count();
 }
 
 QString orientationName(const Project& p, int row) {

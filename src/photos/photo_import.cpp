@@ -21,7 +21,6 @@
 #include "photos/picture_memory.h"
 #include "photos/staging.h"
 #include "photos/staging_paths.h"
-#include "photos/staging_words.h"
 #include "photos/thumbnails.h"
 
 namespace solvane {
@@ -66,7 +65,7 @@ class ProjectSnapshot {
   void restore(Project& p, const Workspace& ws) const {
     for (int n = tables_.photoCount() + 1; n <= p.ListView_daoruxiangpian.count(); ++n)
       QFile::remove(staging::thumbnailFile(ws, n));
-    for (int t = tables_.instanceCount() + 1; t <= p.Edit_mobanleijia_sum.toInt(); ++t)
+    for (int t = tables_.instanceCount() + 1; t <= p.Edit_mobanleijia_sum; ++t)
       ClearFolder(staging::instanceFolder(ws, QString::number(t)));
     tables_.restore(p);
   }
@@ -144,7 +143,7 @@ void runBatch(Project& p, const Workspace& ws, const std::vector<CheckedFile>& b
   Progress progress(job, 4 * static_cast<long long>(batch.size()));
   job.report(0, 4 * static_cast<long long>(batch.size()));
 
-  if (p.ListView_daoruxiangpian.empty()) p.Edit_daoru_moban_kaishishiyong_kaiguan = word::kai;
+  if (p.ListView_daoruxiangpian.empty()) p.Edit_daoru_moban_kaishishiyong_kaiguan = true;
   const int firstRow = p.ListView_daoruxiangpian.count();
   assignTemplates(p, options.draw, [&] { progress.step(); });
   job.checkStop();

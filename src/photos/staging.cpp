@@ -18,16 +18,12 @@
 #include "photos/photo_rows.h"
 #include "photos/picture_memory.h"
 #include "photos/staging_paths.h"
-#include "photos/staging_words.h"
 #include "templates/package.h"
 
 namespace solvane {
 namespace {
 
-QString bumpCounter(QString& counter) {
-  counter = QString::number(counter.toInt() + 1);
-  return counter;
-}
+QString bumpCounter(long long& counter) { return QString::number(++counter); }
 
 QSize slotSize(const Table& photos, int row) {
   return {photos.cell(row, photo_col::need_width).toInt(),
@@ -43,12 +39,12 @@ QString withEnding(const QString& path, const QString& ending) {
 }  // namespace
 
 void stageMovies(Project& project, const Workspace& ws) {
-  if (project.Edit_daoru_moban_kaishishiyong_kaiguan == word::kai) {
+  if (project.Edit_daoru_moban_kaishishiyong_kaiguan) {
     ClearFolder(staging::root(ws));
     ClearFolder(staging::renderPicFolder(ws));
     EnsureFolder(staging::root(ws));
     EnsureFolder(staging::renderPicFolder(ws));
-    project.Edit_daoru_moban_kaishishiyong_kaiguan = word::guan;
+    project.Edit_daoru_moban_kaishishiyong_kaiguan = false;
   }
   bumpCounter(project.Edit_wj_1_jy_leijia);
 
@@ -73,8 +69,7 @@ void stageMovies(Project& project, const Workspace& ws) {
       writeWorkingFile(movie, readWholeFile(earlier->second));
     }
   }
-  if (project.Edit_mobanleijia_sum != QLatin1String("0"))
-    project.Edit_str_mulu1 = staging::instancePrefix(ws);
+  if (project.Edit_mobanleijia_sum != 0) project.Edit_str_mulu1 = staging::instancePrefix(ws);
 }
 
 void stageClosingMovie(const Workspace& ws) {

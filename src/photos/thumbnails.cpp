@@ -10,8 +10,7 @@ namespace solvane {
 
 QSize thumbnailBox(const Project& project) {
   constexpr int kCellMargin = 30;
-  return {project.Edit_xiangpian_Width.toInt() - kCellMargin,
-          project.Edit_xiangpian_Height.toInt() - kCellMargin};
+  return {project.Edit_xiangpian_Width - kCellMargin, project.Edit_xiangpian_Height - kCellMargin};
 }
 
 QImage borderedThumbnail(const QImage& picture) {

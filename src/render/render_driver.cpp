@@ -94,7 +94,7 @@ void RenderDriver::StartAlbum() {
 void RenderDriver::buildInstanceTable() {
   Table& instances = project_.ListView_moban_shiyong_shuliang;
   instances.clear();
-  const long long n = std::max(0LL, cellNumber(project_.Edit_mobanleijia_sum));
+  const long long n = std::max(0, project_.Edit_mobanleijia_sum);
   for (long long i = 1; i <= n; ++i) {
     const QString number = QString::number(i);
     instances.append({number, number, "0", "0", "0", "0", "0", "0", "0"});

@@ -56,11 +56,7 @@ void appendRowsWhere(const Table& catalog, Table& pool, Keep keep) {
     if (keep(catalog.cell(i, catalog_col::photo_count))) pool.append(catalog.row(i));
 }
 
-int nextInstance(Project& p) {
-  const int t = p.Edit_mobanleijia_sum.toInt() + 1;
-  p.Edit_mobanleijia_sum = QString::number(t);
-  return t;
-}
+int nextInstance(Project& p) { return ++p.Edit_mobanleijia_sum; }
 
 QStringList drawRow(const Table& pool, const DrawIndex& draw) {
   const int r = draw(pool.count());

@@ -277,13 +277,13 @@ TEST(DragTextEffects, DroppingOnTheStartRowKeepsTheOrder) {
   fx.addTexts({"a", "b", "c"});
   fx.select({1});
   fx.editor.pressMouse(rowY(1));
-  EXPECT_EQ(fx.editor.Edit_tuodong_kaiguan, "anxia");
+  EXPECT_TRUE(fx.editor.Edit_tuodong_kaiguan);
   fx.editor.moveMouse(20, rowY(1), 400, 200);
   EXPECT_TRUE(fx.editor.ghostVisible());
   fx.editor.releaseMouse(rowY(1));
   EXPECT_EQ(fx.order(), QStringList({"a", "b", "c"}));
   EXPECT_FALSE(fx.editor.ghostVisible());
-  EXPECT_EQ(fx.editor.Edit_tuodong_kaiguan, "songkai");
+  EXPECT_FALSE(fx.editor.Edit_tuodong_kaiguan);
 }
 
 TEST(DragTextEffects, DroppingBelowTheLastRowMovesTheRowsToTheEndInOrder) {
@@ -429,15 +429,15 @@ TEST(TextEffectPreview, PreviewOfAllRowsMovesTextsAndEndsByItself) {
   const int w = 60;
   ASSERT_FALSE(fx.editor.startAllPreview({QSize(w, 20), QSize(w, 20)}).has_value());
   TextEffectPreview& preview = fx.editor.preview();
-  EXPECT_EQ(preview.Edit_yulanfangshi, "quanbuyulan");
-  EXPECT_EQ(preview.Edit_chuangjian, "chuangjian");
+  EXPECT_EQ(preview.Edit_yulanfangshi, PreviewScope::AllRows);
+  EXPECT_TRUE(preview.Edit_chuangjian);
 
   ASSERT_TRUE(preview.tick());
   EXPECT_EQ(preview.Edit_shijian, "00:00");
   EXPECT_EQ(preview.labels()[0].left, -w + 3);
   EXPECT_EQ(preview.labels()[0].top, kW / 2);
-  EXPECT_EQ(preview.Edit_jiance_zhuangtai_qidongleijia, "1");
-  EXPECT_EQ(preview.Edit_jiance_zhuangtai, "1");
+  EXPECT_TRUE(preview.Edit_jiance_zhuangtai_qidongleijia);
+  EXPECT_EQ(preview.Edit_jiance_zhuangtai, 1);
   ASSERT_TRUE(preview.tick());
   EXPECT_EQ(preview.labels()[0].left, -w + 6);
 
@@ -447,9 +447,9 @@ TEST(TextEffectPreview, PreviewOfAllRowsMovesTextsAndEndsByItself) {
   // The second text (00:01, tick 25) has dropped past the bottom by tick 179; the preview
   // waits for the first one to pass the right edge.
   EXPECT_EQ(ticks, (kW + w) / 3 + 1);
-  EXPECT_EQ(preview.Edit_wenzi_num, "0");
+  EXPECT_EQ(preview.Edit_wenzi_num, 0);
   EXPECT_EQ(preview.Edit_shijian, "00:00");
-  EXPECT_EQ(preview.Edit_chuangjian, "wu");
+  EXPECT_FALSE(preview.Edit_chuangjian);
   EXPECT_TRUE(preview.labels().empty());
   for (int i = 0; i < fx.editor.rows().count(); ++i)
     EXPECT_EQ(fx.editor.rows().cell(i, label_col::state), "tingzhi");
@@ -462,7 +462,7 @@ TEST(TextEffectPreview, SinglePreviewMovesOnlyTheFocusedRow) {
   fx.select({1});
   fx.editor.display().setFocused(1);
   ASSERT_FALSE(fx.editor.startSinglePreview({QSize(10, 10), QSize(10, 10)}).has_value());
-  EXPECT_EQ(fx.editor.preview().Edit_yulanfangshi, "dangeyulan");
+  EXPECT_EQ(fx.editor.preview().Edit_yulanfangshi, PreviewScope::FocusedRow);
   fx.editor.preview().tick();
   EXPECT_EQ(fx.editor.rows().cell(0, label_col::state), "tingzhi");
   EXPECT_EQ(fx.editor.rows().cell(1, label_col::state), "qidong");

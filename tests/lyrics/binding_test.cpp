@@ -184,7 +184,7 @@ TEST_P(BindingChecks, RefuseOrAskAsTheCommandRequires) {
   Project p;
   for (int i = 0; i < c.music; ++i) p.ListView_daoru_yinyue.append({"1", "m"});
   for (int i = 0; i < c.lyrics; ++i) p.ListView_daoru_LRC.append({"1", "l"});
-  p.Edit_xiangpian_down_id = "wu";
+  p.Edit_xiangpian_down_id.reset();
   const BindingCheck check = checkBindingCommand(p, c.pane, c.command);
   EXPECT_EQ(check.outcome, c.outcome);
   const QString text = QString::fromUtf8(c.text);
@@ -223,14 +223,14 @@ TEST(BindingSelection, ListAndThumbnailViewsNameTheSelectedRow) {
   for (int i = 0; i < 3; ++i) p.ListView_daoru_yinyue.append({"1", "m"});
   rebuildMusicList(p, marker::unbound_lyric);
   p.ListView_daoru_LRC.append({"1", "l"});
-  p.Edit_xiangpian_down_id = "2";
+  p.Edit_xiangpian_down_id = 2;
   EXPECT_EQ(selectedPaneRow(p, Pane::Music), 2);
   const BindingCheck bind = checkBindingCommand(p, Pane::Music, BindingCommand::Bind);
   EXPECT_EQ(bind.outcome, BindingCheck::Outcome::ChooseOther);
   EXPECT_EQ(bind.operation, "yinyue_bangding");
   EXPECT_EQ(bind.selectedRow, 2);
 
-  p.Edit_tubiao_liebiao = "liebiao";
+  p.Edit_tubiao_liebiao = PaneView::List;
   EXPECT_EQ(selectedPaneRow(p, Pane::Music), -1);
   p.suiListView_yinyue_liebiao.setSelected(1, true);
   const BindingCheck unbind = checkBindingCommand(p, Pane::Music, BindingCommand::Unbind);

@@ -87,7 +87,7 @@ TEST_F(MediaListEditingTest, DeletingTheMiddleSongMovesLaterThumbnailsDownAndFre
   importMedia(3, 3);
   const QList<QByteArray> before = musicThumbs(3);
   ASSERT_NE(before[0], before[2]);
-  p.Edit_xiangpian_down_id = "1";
+  p.Edit_xiangpian_down_id = 1;
 
   DeleteMusicRow(p, workspace, 1);
   EXPECT_EQ(musicThumbs(2), (QList<QByteArray>{before[0], before[2]}));
@@ -96,8 +96,8 @@ TEST_F(MediaListEditingTest, DeletingTheMiddleSongMovesLaterThumbnailsDownAndFre
   EXPECT_EQ(column(p.ListView_daoru_yinyue, music_col::file_name), (QStringList{"s1", "s3"}));
   EXPECT_EQ(column(p.suiListView_yinyue_liebiao, 0), (QStringList{"1", "2"}));
   EXPECT_EQ(column(p.suiListView_yinyue_liebiao, 1), (QStringList{"s1", "s3"}));
-  EXPECT_EQ(p.Edit_xianshikuang_pailie_yinyue, "2");
-  EXPECT_EQ(p.Edit_xiangpian_down_id, word::wu);
+  EXPECT_EQ(p.Edit_xianshikuang_pailie_yinyue, 2);
+  EXPECT_FALSE(p.Edit_xiangpian_down_id);
 
   // Lyric 2 lost its song; lyrics 1 and 3 keep theirs.
   EXPECT_EQ(lyric(1, lyric_col::bound_music), word::wu);
@@ -146,7 +146,7 @@ TEST_F(MediaListEditingTest, TheAlbumLengthRuleResetsWhenTheLastSongGoesEitherWa
     EXPECT_EQ(p.Edit_tongbu_shezhi, LengthRule::Photos);
     EXPECT_FALSE(p.album_loops.music_loop);
     EXPECT_FALSE(p.album_loops.picture_loop);
-    EXPECT_EQ(p.Edit_xianshikuang_pailie_yinyue, "0");
+    EXPECT_EQ(p.Edit_xianshikuang_pailie_yinyue, 0);
   }
 }
 
@@ -247,7 +247,7 @@ TEST(MediaDeleteChecks, EmptyPaneNoSelectionOrConfirmation) {
   const BindingCheck none = checkDeleteCommand(p, Pane::Music, false);
   EXPECT_EQ(none.outcome, BindingCheck::Outcome::Message);
   EXPECT_EQ(none.message, QStringLiteral("没有选中音乐文件！"));
-  p.Edit_xiangpian_down_id = "0";
+  p.Edit_xiangpian_down_id = 0;
   const BindingCheck one = checkDeleteCommand(p, Pane::Music, false);
   EXPECT_EQ(one.outcome, BindingCheck::Outcome::Confirm);
   EXPECT_EQ(one.title, QStringLiteral("删除音乐"));

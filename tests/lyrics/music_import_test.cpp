@@ -130,7 +130,7 @@ TEST_F(ImportTest, MusicRowsCarryEveryCell) {
                                        "4625", "wu", "wu"}));
   EXPECT_EQ(project.suiListView_yinyue_liebiao.row(1),
             (QStringList{"2", "Long Song", ".MP3", "00:03:05", files.long185(), "未绑定歌词"}));
-  EXPECT_EQ(project.Edit_tubiao_liebiao, "tubiao");
+  EXPECT_EQ(project.Edit_tubiao_liebiao, PaneView::Thumbnails);
 
   const QImage thumb(musicThumbnailPath(workspace, 1));
   EXPECT_EQ(thumb.size(), QSize(kPaneThumbWidth, kPaneThumbHeight));

@@ -79,7 +79,7 @@ TEST(Project, TablesHaveTheirColumnsAndStateFieldsTheirInitialTexts) {
   EXPECT_EQ(p.Edit_VCDSVCDDVD_leixing, OutputKind::Dvd);
   EXPECT_EQ(p.Edit_huanmian_zhiliang, Quality::High);
   EXPECT_EQ(p.Edit_tongbu_shezhi, LengthRule::Photos);
-  EXPECT_EQ(p.Edit_mobanleijia_sum, "0");
+  EXPECT_EQ(p.Edit_mobanleijia_sum, 0);
   EXPECT_EQ(Project::Edit_kuozhanming_7, ".bmp");
   EXPECT_TRUE(p.ListView_Image.empty());
 }

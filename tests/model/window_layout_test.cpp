@@ -42,10 +42,6 @@ TEST(WindowLayouts, TitleDoubleClickTogglesBetweenStartAndFullScreen) {
   EXPECT_EQ(layoutAfterTitleDoubleClick(WindowLayout::Start), WindowLayout::Full);
   EXPECT_EQ(layoutAfterTitleDoubleClick(WindowLayout::Full), WindowLayout::Start);
   EXPECT_EQ(layoutAfterTitleDoubleClick(WindowLayout::Fitted), WindowLayout::Start);
-  for (WindowLayout l : {WindowLayout::Start, WindowLayout::Fitted, WindowLayout::Full})
-    EXPECT_EQ(layoutFromWord(layoutWord(l)), l);
-  EXPECT_EQ(layoutWord(WindowLayout::Start), "kaishibuju");
-  EXPECT_EQ(layoutFromWord("nonsense"), WindowLayout::Start);
 }
 
 }  // namespace

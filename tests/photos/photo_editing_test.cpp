@@ -98,7 +98,7 @@ class PhotoEditing : public ::testing::Test {
       EXPECT_TRUE(QFile::exists(
           staging::slotPicture(ws, QString::number(t), photos.cell(i, photo_col::picture_name))));
     }
-    EXPECT_EQ(project.Edit_mobanleijia_sum, QString::number(m));
+    EXPECT_EQ(project.Edit_mobanleijia_sum, m);
     EXPECT_FALSE(QDir(staging::instanceFolder(ws, QString::number(m + 1))).exists());
   }
 
@@ -119,7 +119,8 @@ class PhotoEditing : public ::testing::Test {
     for (const Table* t :
          {&project.ListView_daoruxiangpian, &project.suiListView_xiangpian_liebiao})
       for (int i = 0; i < t->count(); ++i) s << t->row(i).join('|');
-    s << project.Edit_mobanleijia_sum << project.Edit_xiangpian_down_id;
+    s << QString::number(project.Edit_mobanleijia_sum)
+      << QString::number(project.Edit_xiangpian_down_id.value_or(-1));
     return s;
   }
 
@@ -137,12 +138,12 @@ TEST_F(PhotoEditing, DeletingTheMiddleOfThreeSingleInstancesRenumbersTheLastOne)
   const QString third = table().cell(2, photo_col::path);
 
   EXPECT_EQ(deletePhoto(project, ws, 1), DeleteOutcome::Deleted);
-  EXPECT_EQ(project.Edit_mobanleijia_sum, "2");
+  EXPECT_EQ(project.Edit_mobanleijia_sum, 2);
   EXPECT_EQ(filesIn(staging::instanceFolder(ws, "2")), (QStringList{"picture_1.rar", "w_j_2.rar"}));
   EXPECT_EQ(bytesOf(staging::slotPicture(ws, "2", "picture_1")), thirdPicture);
   EXPECT_FALSE(QDir(staging::instanceFolder(ws, "3")).exists());
   EXPECT_EQ(table().cell(1, photo_col::path), third);
-  EXPECT_EQ(project.Edit_xiangpian_down_id, word::wu);
+  EXPECT_FALSE(project.Edit_xiangpian_down_id);
   expectConsistent();
 }
 
@@ -186,8 +187,8 @@ TEST_F(PhotoEditing, DeletingAllResetsTheCounterSoTheNextImportStartsAtInstanceO
   EXPECT_TRUE(project.suiListView_xiangpian_liebiao.empty());
   EXPECT_TRUE(project.ListView_hengzhaopian_suijishu.empty());
   EXPECT_TRUE(project.ListView_shuzhaopian_suijishu_wei_1.empty());
-  EXPECT_EQ(project.Edit_mobanleijia_sum, "0");
-  EXPECT_EQ(project.Edit_xianshikuang_pailie, "0");
+  EXPECT_EQ(project.Edit_mobanleijia_sum, 0);
+  EXPECT_EQ(project.Edit_xianshikuang_pailie, 0);
   EXPECT_TRUE(QDir(staging::thumbnailFolder(ws)).isEmpty());
   EXPECT_TRUE(QDir(staging::root(ws)).isEmpty());
 
@@ -277,7 +278,7 @@ TEST_F(PhotoEditing, ChosenReplacementLeavesOneRowLessWithThumbnailsFollowingThe
   ASSERT_EQ(table().count(), 4);
   EXPECT_EQ(table().cell(3, photo_col::path), chosen);
   EXPECT_NE(bytesOf(staging::slotPicture(ws, "1", "picture_2")), slotBefore);
-  EXPECT_EQ(project.Edit_mobanleijia_sum, "4");
+  EXPECT_EQ(project.Edit_mobanleijia_sum, 4);
   EXPECT_THROW(replaceWithPhoto(project, ws, 3, 0), Error)
       << "a lone photograph is deleted, not replaced";
   expectThumbnailsFollowRows(before);

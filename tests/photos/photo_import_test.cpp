@@ -37,8 +37,9 @@ QStringList importState(const Project& p) {
   s << allRows(p.ListView_daoruxiangpianchuli) << allRows(p.suiListView_xiangpian_liebiao)
     << allRows(p.ListView_hengzhaopian_suijishu) << allRows(p.ListView_shuzhaopian_suijishu)
     << allRows(p.ListView_hengzhaopian_suijishu_wei_1)
-    << allRows(p.ListView_shuzhaopian_suijishu_wei_1) << p.Edit_mobanleijia_sum
-    << p.Edit_daoru_moban_kaishishiyong_kaiguan << p.Edit_wj_1_jy_leijia << p.Edit_str_mulu1;
+    << allRows(p.ListView_shuzhaopian_suijishu_wei_1) << QString::number(p.Edit_mobanleijia_sum)
+    << QString::number(p.Edit_daoru_moban_kaishishiyong_kaiguan)
+    << QString::number(p.Edit_wj_1_jy_leijia) << p.Edit_str_mulu1;
   return s;
 }
 
@@ -118,7 +119,7 @@ TEST_F(PhotoImport, SecondImportAddsInstancesAndLeavesEarlierOnesUntouched) {
   const QByteArray firstPicture =
       test::readFile(staging::slotPicture(ws, "1", "picture_1").toStdString());
   const QByteArray firstThumb = test::readFile(staging::thumbnailFile(ws, 2).toStdString());
-  EXPECT_EQ(project.Edit_daoru_moban_kaishishiyong_kaiguan, "guan");
+  EXPECT_FALSE(project.Edit_daoru_moban_kaishishiyong_kaiguan);
 
   run({photo("c.jpg", 160, 120), photo("d.jpg", 160, 120), photo("e.jpg", 120, 160)});
   EXPECT_EQ(test::readFile(staging::slotPicture(ws, "1", "picture_1").toStdString()), firstPicture);
@@ -270,7 +271,7 @@ TEST_F(PhotoImport, ParallelRunGivesTheSameTablesAndFilesAsOneAtATime) {
   run(files, draws, {}, 1);
   const QStringList sequential = importState(project);
   QByteArrayList sequentialFiles;
-  for (int t = 1; t <= project.Edit_mobanleijia_sum.toInt(); ++t)
+  for (int t = 1; t <= project.Edit_mobanleijia_sum; ++t)
     for (const QString& f : filesBelow(staging::instanceFolder(ws, QString::number(t))))
       sequentialFiles << test::readFile(
           (staging::instanceFolder(ws, QString::number(t)) + f).toStdString());
@@ -288,7 +289,7 @@ TEST_F(PhotoImport, ParallelRunGivesTheSameTablesAndFilesAsOneAtATime) {
   parallel.replaceInStrings(dir.qpath() + "/run2", dir.qpath() + "/run");
   EXPECT_EQ(parallel, sequential);
   QByteArrayList parallelFiles;
-  for (int t = 1; t <= project.Edit_mobanleijia_sum.toInt(); ++t)
+  for (int t = 1; t <= project.Edit_mobanleijia_sum; ++t)
     for (const QString& f : filesBelow(staging::instanceFolder(otherRun, QString::number(t))))
       parallelFiles << test::readFile(
           (staging::instanceFolder(otherRun, QString::number(t)) + f).toStdString());

@@ -15,7 +15,6 @@
 #include "photos/photo_rows.h"
 #include "photos/staging.h"
 #include "photos/staging_paths.h"
-#include "photos/staging_words.h"
 #include "support/fixtures.h"
 #include "templates/package.h"
 
@@ -41,7 +40,7 @@ class Staging : public ::testing::Test {
     row[photo_col::need_height] = "100";
     row << QString(thumb) << QString(thumb);
     project.ListView_daoruxiangpian.append(row);
-    project.Edit_mobanleijia_sum = QString::number(t);
+    project.Edit_mobanleijia_sum = t;
   }
 
   test::ScratchDir dir;
@@ -56,8 +55,8 @@ TEST_F(Staging, FirstStagingResetsTheTreeAndUnpacksEachInstanceMovie) {
   addRow(2, 1, "movie two");
   stageMovies(project, ws);
 
-  EXPECT_EQ(project.Edit_daoru_moban_kaishishiyong_kaiguan, word::guan);
-  EXPECT_EQ(project.Edit_wj_1_jy_leijia, "4");  // one per run, one per row
+  EXPECT_FALSE(project.Edit_daoru_moban_kaishishiyong_kaiguan);
+  EXPECT_EQ(project.Edit_wj_1_jy_leijia, 4);  // one per run, one per row
   EXPECT_FALSE(QDir(staging::instanceFolder(ws, "9")).exists());
   EXPECT_TRUE(QDir(staging::renderPicFolder(ws)).exists());
   EXPECT_EQ(test::readFile(staging::instanceMovie(ws, "1").toStdString()), "movie one");
@@ -69,15 +68,15 @@ TEST_F(Staging, FirstStagingResetsTheTreeAndUnpacksEachInstanceMovie) {
 
 TEST_F(Staging, LaterStagingKeepsEarlierInstancesAndOnlyUnpacksTheBatch) {
   addRow(1, 1, "old movie", "/p.jpg", word::jiancai_yes);
-  project.Edit_daoru_moban_kaishishiyong_kaiguan = word::guan;
-  project.Edit_wj_1_jy_leijia = "10";
+  project.Edit_daoru_moban_kaishishiyong_kaiguan = false;
+  project.Edit_wj_1_jy_leijia = 10;
   EnsureFolder(staging::instanceFolder(ws, "1"));
   test::writeFile(staging::instanceMovie(ws, "1").toStdString(), "staged earlier");
   addRow(2, 1, "new movie");
   stageMovies(project, ws);
   EXPECT_EQ(test::readFile(staging::instanceMovie(ws, "1").toStdString()), "staged earlier");
   EXPECT_EQ(test::readFile(staging::instanceMovie(ws, "2").toStdString()), "new movie");
-  EXPECT_EQ(project.Edit_wj_1_jy_leijia, "13");
+  EXPECT_EQ(project.Edit_wj_1_jy_leijia, 13);
 }
 
 TEST_F(Staging, BrokenMoviePackageNamesThePackage) {

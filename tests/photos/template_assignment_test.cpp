@@ -66,7 +66,7 @@ class TemplateAssignment : public ::testing::Test {
 };
 
 TEST_F(TemplateAssignment, SmallBatchGivesEverySinglePhotographItsOwnInstance) {
-  project.Edit_mobanleijia_sum = "3";
+  project.Edit_mobanleijia_sum = 3;
   batch("hshs");
   draws.draws = {0, 0, 0, 0};
   int steps = 0;
@@ -86,7 +86,7 @@ TEST_F(TemplateAssignment, SmallBatchGivesEverySinglePhotographItsOwnInstance) {
   EXPECT_EQ(photo(1, photo_col::template_no), "3");
   EXPECT_EQ(photo(1, photo_col::need_width), "800");
   EXPECT_EQ(photo(1, photo_col::path), "/p/2.jpg");
-  EXPECT_EQ(project.Edit_mobanleijia_sum, "7");
+  EXPECT_EQ(project.Edit_mobanleijia_sum, 7);
   // Main pools hold the single-photograph templates only; fallback pools stay untouched.
   EXPECT_EQ(project.ListView_hengzhaopian_suijishu.count(), 1);
   EXPECT_EQ(project.ListView_shuzhaopian_suijishu.count(), 1);
@@ -182,7 +182,7 @@ TEST_F(TemplateAssignment, MissingSinglePhotographTemplateIsReportedBeforeAnythi
   batch("hs");
   EXPECT_THROW(assignTemplates(project, draws.fn()), Error);
   EXPECT_TRUE(project.ListView_daoruxiangpian.empty());
-  EXPECT_EQ(project.Edit_mobanleijia_sum, "0");
+  EXPECT_EQ(project.Edit_mobanleijia_sum, 0);
 }
 
 TEST(SeededDraw, TheSameSeedDrawsTheSameRowsWithinThePool) {

@@ -174,7 +174,7 @@ TEST_F(RenderDriverTest, InstanceTableTakesOnlyRowsOfInstancesOneToN) {
 
 TEST_F(RenderDriverTest, InstanceWithoutPhotographsStopsTheAlbumBeforeEncoding) {
   test::stageInstance(project, workspace, 1, test::markerMovie(10, kFirst), 10);
-  project.Edit_mobanleijia_sum = "2";
+  project.Edit_mobanleijia_sum = 2;
   test::stageInstance(project, workspace, 2, test::markerMovie(10, kSecond), 10);
   project.ListView_daoruxiangpian.remove(1);
   driver.setFramePublisher({});

@@ -52,7 +52,7 @@ void stageInstance(Project& project, const Workspace& workspace, int n, const QB
   row[photo_col::thumb_done] = "jiancai_yes";
   row[photo_col::crop_done] = "jiancai_yes";
   project.ListView_daoruxiangpian.append(row);
-  if (project.Edit_mobanleijia_sum.toInt() < n) project.Edit_mobanleijia_sum = number;
+  if (project.Edit_mobanleijia_sum < n) project.Edit_mobanleijia_sum = n;
 }
 
 void stageClosingMovie(const Workspace& workspace, const QByteArray& movie) {

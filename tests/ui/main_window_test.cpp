@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, AddedPhotographsAppearAsCellsAndListRowsInTableOrder) {
 
   window->setListMode(PaneKind::Photos);
   EXPECT_TRUE(pane->showsList());
-  EXPECT_EQ(p.Edit_tubiao_liebiao, word::liebiao);
+  EXPECT_EQ(p.Edit_tubiao_liebiao, PaneView::List);
   const QAbstractItemModel* rows = pane->listView()->model();
   ASSERT_EQ(rows->rowCount(), 3);
   for (int r = 0; r < 3; ++r)
@@ -84,10 +84,10 @@ TEST_F(MainWindowTest, ModeSwitchesFollowTheWindowWideModeAndPaneSelectors) {
   // Another pane is shown as cells; the mode word stays until an icon command.
   EXPECT_EQ(window->visiblePane(), PaneKind::Music);
   EXPECT_FALSE(window->pane(PaneKind::Music)->showsList());
-  EXPECT_EQ(session->project.Edit_tubiao_liebiao, word::liebiao);
-  EXPECT_EQ(session->project.Edit_xiangpian_down_id, word::wu);
+  EXPECT_EQ(session->project.Edit_tubiao_liebiao, PaneView::List);
+  EXPECT_FALSE(session->project.Edit_xiangpian_down_id);
   window->pane(PaneKind::Music)->iconButton()->click();
-  EXPECT_EQ(session->project.Edit_tubiao_liebiao, word::tubiao);
+  EXPECT_EQ(session->project.Edit_tubiao_liebiao, PaneView::Thumbnails);
 
   // The context menu starts with the same two mode commands (the pane's commands follow).
   QStringList entries;

@@ -163,9 +163,9 @@ TEST_F(MainWindowTipsTest, TheThreeLayoutsOnTwoScreens) {
   for (const auto& c : cases) {
     window->applyLayout(c.layout, c.screen);
     QApplication::processEvents();
-    EXPECT_EQ(window->geometry(), c.expected) << layoutWord(c.layout).toStdString() << " on "
-                                              << c.screen.width() << "x" << c.screen.height();
-    EXPECT_EQ(session->project.Edit_jiemian, layoutWord(c.layout));
+    EXPECT_EQ(window->geometry(), c.expected)
+        << static_cast<int>(c.layout) << " on " << c.screen.width() << "x" << c.screen.height();
+    EXPECT_EQ(session->project.Edit_jiemian, c.layout);
   }
 }
 
@@ -173,9 +173,9 @@ TEST_F(MainWindowTipsTest, ADoubleClickOnTheTitleSwitchesBetweenStartAndFullScre
   window->show();
   window->applyLayout(WindowLayout::Fitted);
   QTest::mouseDClick(window->titleBar(), Qt::LeftButton, {}, QPoint(300, 10));
-  EXPECT_EQ(session->project.Edit_jiemian, QStringLiteral("kaishibuju"));
+  EXPECT_EQ(session->project.Edit_jiemian, WindowLayout::Start);
   QTest::mouseDClick(window->titleBar(), Qt::LeftButton, {}, QPoint(300, 10));
-  EXPECT_EQ(session->project.Edit_jiemian, QStringLiteral("quanpingbuju"));
+  EXPECT_EQ(session->project.Edit_jiemian, WindowLayout::Full);
   EXPECT_EQ(window->geometry(), window->screen()->geometry());
 }
 

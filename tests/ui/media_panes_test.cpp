@@ -102,7 +102,7 @@ TEST_F(MediaPanesTest, PanesShowCellsWithTipsAndListsWithTheirColumns) {
   const QStringList musicTip = window->tips()->cellTip(ui::CellTip::Music)->lines();
   EXPECT_EQ(musicTip, musicTipLines(project().ListView_daoru_yinyue, 1));
   EXPECT_TRUE(musicTip.contains(QStringLiteral("绑定歌词：无")));
-  EXPECT_EQ(project().Edit_chakankongjian_shiyong_yinyue2, QStringLiteral("Imagemyinyue_1"));
+  EXPECT_EQ(project().Edit_chakankongjian_shiyong_yinyue2, 1);
   window->showPane(PaneKind::Lyrics);
   QListView* lyricCells = pane(PaneKind::Lyrics)->iconView();
   QTest::mouseMove(lyricCells->viewport(),
@@ -303,7 +303,7 @@ TEST_F(MediaPanesTest, DeleteWindowsAskThenRemoveTheRowAndItsCell) {
   ASSERT_EQ(pane(PaneKind::Music)->iconView()->model()->rowCount(), 2);
   EXPECT_EQ(cellPicture(PaneKind::Music, 1), third);  // cell i shows row i
   EXPECT_EQ(window->summary()->viewerCaption()->text(), QStringLiteral("        缩略图预览"));
-  EXPECT_EQ(project().Edit_xiangpian_down_id, word::wu);
+  EXPECT_FALSE(project().Edit_xiangpian_down_id);
   window->setListMode(PaneKind::Lyrics);
   EXPECT_EQ(listCell(PaneKind::Lyrics, 1, 4), QStringLiteral("未绑定音乐"));  // its lyric
 
@@ -353,7 +353,7 @@ TEST_F(MediaPanesTest, DraggingACellOntoAnotherSwapsTheirRows) {
   EXPECT_EQ(project().ListView_daoru_yinyue.cell(2, music_col::seq), "3");
   EXPECT_EQ(cellPicture(PaneKind::Music, 0), third);
   EXPECT_EQ(cellPicture(PaneKind::Music, 2), first);
-  EXPECT_EQ(project().Edit_tuodong_huhuan_yes_id, "2");
+  EXPECT_EQ(project().Edit_tuodong_huhuan_yes_id, 2);
 }
 
 }  // namespace

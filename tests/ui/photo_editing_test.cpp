@@ -123,7 +123,7 @@ TEST_F(PhotoEditingWindows, DeletingThePressedCellAsksFirstAndTheCellsFollowTheR
   ASSERT_EQ(questions.messages, QStringList{"没有选中相片文件！"});
 
   pressCell(1);
-  EXPECT_EQ(session->project.Edit_xiangpian_down_id, "1");
+  EXPECT_EQ(session->project.Edit_xiangpian_down_id, 1);
   questions.answerWindow(press("取消"));
   QTest::mouseClick(window->photoEdits()->deleteButton(), Qt::LeftButton);
   EXPECT_EQ(photos().count(), 3);
@@ -133,7 +133,7 @@ TEST_F(PhotoEditingWindows, DeletingThePressedCellAsksFirstAndTheCellsFollowTheR
   }));
   QTest::mouseClick(window->photoEdits()->deleteButton(), Qt::LeftButton);
   EXPECT_EQ(names(), (QStringList{"a", "c"}));
-  EXPECT_EQ(session->project.Edit_xiangpian_down_id, word::wu);
+  EXPECT_FALSE(session->project.Edit_xiangpian_down_id);
   expectCells({Qt::red, Qt::blue});
 }
 
@@ -251,7 +251,7 @@ TEST_F(PhotoEditingWindows, ACellDroppedCloserThanFiftyPixelsToAnotherSwapsWithI
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, cellPoint(1, grip) + QPoint(c.dx, 0));
     if (c.swaps) {
       EXPECT_EQ(names(), (QStringList{before[1], before[0], before[2]})) << c.dx;
-      EXPECT_EQ(session->project.Edit_xiangpian_down_id, "1");
+      EXPECT_EQ(session->project.Edit_xiangpian_down_id, 1);
     } else {
       EXPECT_EQ(names(), before) << c.dx;
     }
@@ -268,7 +268,6 @@ TEST_F(PhotoEditingWindows, ADragThatLeavesThePaneIsGivenUp) {
   ASSERT_NE(viewport->findChild<QLabel*>(), nullptr);
   QTest::mouseMove(viewport, QPoint(-10, 40));
   EXPECT_EQ(viewport->findChild<QLabel*>(), nullptr);
-  EXPECT_EQ(session->project.Edit_tuodong_kaiguan, "songkai");
   QTest::mouseMove(viewport, cellPoint(1));
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, cellPoint(1));
   EXPECT_EQ(names(), (QStringList{"a", "b", "c"}));
@@ -279,7 +278,7 @@ TEST_F(PhotoEditingWindows, HoveringACellShowsItsFiveFields) {
   // From another cell first: a move to where the pointer already is sends no event.
   QTest::mouseMove(cells()->viewport(), cellPoint(0, {5, 5}));
   QTest::mouseMove(cells()->viewport(), cellPoint(2));
-  EXPECT_EQ(session->project.Edit_chakankongjian_shiyong_2, "Imagem_2");
+  EXPECT_EQ(session->project.Edit_chakankongjian_shiyong_2, 2);
   const QString tip = QToolTip::text();
   EXPECT_EQ(tip, photoDescription(session->project, 2).join("\n"));
   EXPECT_TRUE(tip.contains(QStringLiteral("相片序号：3"))) << tip.toStdString();

@@ -208,7 +208,7 @@ TEST_F(TextEffectWindowTest, ThePreviewOfAllRowsRunsAt25FramesASecondAndEndsByIt
   EXPECT_TRUE(effects->button(QStringLiteral("返     回"))->isEnabled());
 
   QTest::qWait(400);  // the clock's ten frames, give or take a busy machine
-  const int frames = effects->editor().preview().Edit_wenzi_num.toInt();
+  const int frames = static_cast<int>(effects->editor().preview().Edit_wenzi_num);
   EXPECT_GE(frames, 5);
   EXPECT_LE(frames, 12);
   ASSERT_EQ(effects->stage().labelCount(), 2);

@@ -25,8 +25,8 @@
 #include "model/error.h"
 #include "model/frame_clock.h"
 #include "model/project.h"
-#include "photos/photo_renderer.h"
 #include "overlay/overlay_panel.h"
+#include "photos/photo_renderer.h"
 #include "ui/shared/session.h"
 #include "ui/shared/table_model.h"
 #include "ui/shared/user_questions.h"
@@ -452,7 +452,7 @@ bool TextEffectWindow::listMouse(QMouseEvent* mouse) {
     editor_.pressMouse(y);
   } else if (type == QEvent::MouseMove) {
     if (!(mouse->buttons() & Qt::LeftButton)) return false;
-    swallow = editor_.Edit_tuodong_kaiguan == QLatin1String("anxia");
+    swallow = editor_.Edit_tuodong_kaiguan;
     editor_.moveMouse(at.x(), fromTop, list_->width(), list_->height());
   } else {
     syncSelection();

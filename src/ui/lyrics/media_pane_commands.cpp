@@ -14,7 +14,6 @@
 #include "lyrics/lyric_styles.h"
 #include "lyrics/media_list_editing.h"
 #include "lyrics/pane_tips.h"
-#include "model/sentinels.h"
 #include "ui/lyrics/bind_choice_window.h"
 #include "ui/lyrics/lyric_settings_window.h"
 #include "ui/main/pane.h"
@@ -68,7 +67,7 @@ MediaPaneCommands::MediaPaneCommands(Session& session, Pane* music, Pane* lyrics
     pane->iconView()->viewport()->setMouseTracking(true);
     // A press on a cell (either button) makes it the pane's selection.
     connect(pane->iconView(), &QListView::pressed, this, [this](const QModelIndex& index) {
-      session_.project.Edit_xiangpian_down_id = QString::number(index.row());
+      session_.project.Edit_xiangpian_down_id = index.row();
     });
     addCommands(kind);
   }
@@ -132,10 +131,9 @@ void MediaPaneCommands::reload() {
   if (session_.busy) return;
   for (Pane* pane : {music_, lyrics_}) {
     pane->reload();
-    bool ok = false;
-    const int pressed = session_.project.Edit_xiangpian_down_id.toInt(&ok);
-    if (ok && pane->isVisible() && pressed < pane->iconView()->model()->rowCount())
-      pane->iconView()->setCurrentIndex(pane->iconView()->model()->index(pressed, 0));
+    const std::optional<int> pressed = session_.project.Edit_xiangpian_down_id;
+    if (pressed && pane->isVisible() && *pressed < pane->iconView()->model()->rowCount())
+      pane->iconView()->setCurrentIndex(pane->iconView()->model()->index(*pressed, 0));
   }
 }
 
@@ -221,19 +219,16 @@ void MediaPaneCommands::lyricSettingsCommand() {
 void MediaPaneCommands::showCellTip(MediaPane pane, QPoint at) {
   QListView* view = paneOf(pane)->iconView();
   const QModelIndex index = view->indexAt(at);
-  QString& hovered = pane == MediaPane::Music ? session_.project.Edit_chakankongjian_shiyong_yinyue2
-                                              : session_.project.Edit_chakankongjian_shiyong_geci2;
+  std::optional<int>& hovered = pane == MediaPane::Music
+                                    ? session_.project.Edit_chakankongjian_shiyong_yinyue2
+                                    : session_.project.Edit_chakankongjian_shiyong_geci2;
   if (!index.isValid() || session_.busy) {
-    hovered.clear();
+    hovered.reset();
     return;
   }
-  // The tip opens when the pointer comes onto another cell, named as the cells are named.
-  const QString name =
-      (pane == MediaPane::Music ? QStringLiteral("Imagemyinyue_") : QStringLiteral("Imagemgeci_")) +
-      QString::number(index.row());
-  if (name == hovered) return;
-  hovered = name;
-  session_.project.Edit_shuangji_yulan_or_qitacaozuo = QStringLiteral("qita_caozuo");
+  // The tip opens when the pointer comes onto another cell.
+  if (hovered == index.row()) return;
+  hovered = index.row();
   const Project& p = session_.project;
   if (showTip_)
     showTip_(pane, view->viewport(), view->visualRect(index),
@@ -247,8 +242,7 @@ int MediaPaneCommands::dropCell(MediaPane pane, int dragged, QPoint dropped) {
   for (int i = 0; i < view->model()->rowCount(); ++i)
     cells.push_back(view->visualRect(view->model()->index(i, 0)).topLeft());
   const int target = dragSwapTarget(cells, dragged, dropped);
-  session_.project.Edit_tuodong_huhuan_yes_or_no = QStringLiteral("tuodong_huhuan_no");
-  session_.project.Edit_tuodong_huhuan_yes_id = word::wu;
+  session_.project.Edit_tuodong_huhuan_yes_id.reset();
   if (target < 0) return -1;
   bool swapped = false;
   guard_([&] {
@@ -283,7 +277,6 @@ bool MediaPaneCommands::eventFilter(QObject* watched, QEvent* event) {
       if (!index.isValid()) break;
       drag_ = {kind, index.row(), mouse->position().toPoint(), view->visualRect(index).topLeft(),
                drag_.ghost};
-      session_.project.Edit_tuodong_kaiguan = QStringLiteral("anxia");
       break;
     }
     case QEvent::MouseMove: {
@@ -308,7 +301,6 @@ bool MediaPaneCommands::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
       if (mouse->button() != Qt::LeftButton || drag_.row < 0 || drag_.pane != kind) break;
-      session_.project.Edit_tuodong_kaiguan = QStringLiteral("songkai");
       if (drag_.ghost) drag_.ghost->hide();
       const int row = drag_.row;
       const QPoint dropped = drag_.cellAt + mouse->position().toPoint() - drag_.pressedAt;

@@ -62,7 +62,6 @@ PreviewWindow::PreviewWindow(Session& session, PreviewKind kind, QWidget* parent
   setWindowTitle(kind == PreviewKind::Music ? QStringLiteral("音乐预览")
                                             : QStringLiteral("歌词预览"));
   playback_ = session.makePlayback ? session.makePlayback() : std::make_unique<QtPlayback>();
-  session.project.Edit_shuangji_yulan_or_qitacaozuo = QStringLiteral("shuangji_yulan");
 
   musicList_ = new QListWidget(this);
   lyricList_ = new QListWidget(this);

@@ -20,7 +20,6 @@
 #include "lyrics/media_import.h"
 #include "model/error.h"
 #include "model/project.h"
-#include "model/sentinels.h"
 #include "model/startup.h"
 #include "model/workspace.h"
 #include "photos/staging_paths.h"
@@ -86,9 +85,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QWidget(parent), ses
                      "#SummaryPanel { background: #f3f5f8; border-left: 1px solid #d0d6de; }"));
 
   title_ = new TitleBar(this);
-  connect(title_, &TitleBar::doubleClicked, this, [this] {
-    applyLayout(layoutAfterTitleDoubleClick(layoutFromWord(session_.project.Edit_jiemian)));
-  });
+  connect(title_, &TitleBar::doubleClicked, this,
+          [this] { applyLayout(layoutAfterTitleDoubleClick(session_.project.Edit_jiemian)); });
   connect(title_->startMark(), &QPushButton::clicked, this,
           [this] { applyLayout(WindowLayout::Start); });
   connect(title_->fittedMark(), &QPushButton::clicked, this,
@@ -141,8 +139,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QWidget(parent), ses
   commandColumn->setFixedWidth(132);
 
   // --- The panes and their selectors ---
-  const QSize photoCell(session_.project.Edit_xiangpian_Width.toInt(),
-                        session_.project.Edit_xiangpian_Height.toInt());
+  const QSize photoCell(session_.project.Edit_xiangpian_Width,
+                        session_.project.Edit_xiangpian_Height);
   const QSize mediaCell(150, 150);
   Project& p = session_.project;
   const PaneSetup setups[3] = {
@@ -259,7 +257,7 @@ void MainWindow::guarded(const std::function<void()>& run) {
 // --- Panes ---------------------------------------------------------------------------------
 
 void MainWindow::showPane(PaneKind kind) {
-  if (kind != PaneKind::Photos) session_.project.Edit_xiangpian_down_id = word::wu;
+  if (kind != PaneKind::Photos) session_.project.Edit_xiangpian_down_id.reset();
   pane(kind)->showList(false);
   panes_->setCurrentWidget(pane(kind));
   selectors_[index(kind)]->setChecked(true);
@@ -267,13 +265,13 @@ void MainWindow::showPane(PaneKind kind) {
 
 void MainWindow::setIconMode(PaneKind kind) {
   showPane(kind);
-  session_.project.Edit_tubiao_liebiao = word::tubiao;
+  session_.project.Edit_tubiao_liebiao = PaneView::Thumbnails;
 }
 
 void MainWindow::setListMode(PaneKind kind) {
   showPane(kind);
   pane(kind)->showList(true);
-  session_.project.Edit_tubiao_liebiao = word::liebiao;
+  session_.project.Edit_tubiao_liebiao = PaneView::List;
 }
 
 void MainWindow::reloadPanes() {
@@ -307,7 +305,7 @@ void MainWindow::applyLayout(WindowLayout layout) {
 }
 
 void MainWindow::applyLayout(WindowLayout layout, const QRect& area) {
-  session_.project.Edit_jiemian = layoutWord(layout);
+  session_.project.Edit_jiemian = layout;
   const QRect placed = layoutGeometry(layout, area);
   if (layout == WindowLayout::Full) {
     setGeometry(placed);
@@ -347,7 +345,7 @@ bool MainWindow::runImport(ProgressWindow& window) {
     return false;
   }
   if (window.outcome() != ProgressWindow::Outcome::Succeeded) return false;
-  session_.project.Edit_tubiao_liebiao = word::tubiao;
+  session_.project.Edit_tubiao_liebiao = PaneView::Thumbnails;
   return true;
 }
 

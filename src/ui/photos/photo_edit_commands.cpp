@@ -12,7 +12,6 @@
 
 #include "model/error.h"
 #include "model/project.h"
-#include "model/sentinels.h"
 #include "photos/photo_editing.h"
 #include "templates/template_assignment.h"
 #include "ui/main/main_window.h"
@@ -28,7 +27,6 @@ namespace solvane::ui {
 namespace {
 
 const QString kNothingChosen = QStringLiteral("没有选中相片文件！");
-const QString kCellPrefix = QStringLiteral("Imagem_");
 
 }  // namespace
 
@@ -71,13 +69,13 @@ void PhotoEditCommands::guarded(const std::function<void()>& run) {
 
 std::vector<int> PhotoEditCommands::chosenRows() const {
   std::vector<int> rows;
-  if (session_.project.Edit_tubiao_liebiao == word::liebiao) {
+  if (session_.project.Edit_tubiao_liebiao == PaneView::List) {
     for (const QModelIndex& index : pane_.listView()->selectionModel()->selectedRows())
       rows.push_back(index.row());
     return rows;
   }
-  const QString& pressed = session_.project.Edit_xiangpian_down_id;
-  if (pressed != word::wu && !pressed.isEmpty()) rows.push_back(pressed.toInt());
+  if (const std::optional<int> pressed = session_.project.Edit_xiangpian_down_id)
+    rows.push_back(*pressed);
   return rows;
 }
 
@@ -192,14 +190,12 @@ void PhotoEditCommands::previewSelected() {
   QToolTip::hideText();
   guarded([this] {
     Project& p = session_.project;
-    p.Edit_Image_chakanxiangpian_T_or_F = QStringLiteral("False");
-    p.Edit_shuangji_yulan_or_qitacaozuo = QStringLiteral("shuangji_yulan");
     if (p.ListView_daoruxiangpian.empty()) {
       session_.questions.showMessage(&window_, QStringLiteral("没有找到相片文件，不能预览效果！"));
       return;
     }
     std::vector<int> rows = chosenRows();
-    if (p.Edit_tubiao_liebiao == word::liebiao && pane_.listView()->currentIndex().isValid())
+    if (p.Edit_tubiao_liebiao == PaneView::List && pane_.listView()->currentIndex().isValid())
       rows = {pane_.listView()->currentIndex().row()};
     if (rows.empty()) {
       session_.questions.showMessage(&window_, kNothingChosen);
@@ -239,9 +235,6 @@ bool PhotoEditCommands::eventFilter(QObject* watched, QEvent* event) {
       if (mouse->button() == Qt::LeftButton) drop(mouse->position().toPoint());
       break;
     }
-    case QEvent::MouseButtonDblClick:
-      session_.project.Edit_tuodong_kaiguan = QStringLiteral("songkai");
-      break;
     default: break;
   }
   return false;
@@ -252,18 +245,10 @@ void PhotoEditCommands::press(QPoint at, Qt::MouseButton button) {
   const QModelIndex index = pane_.iconView()->indexAt(at);
   if (!index.isValid()) return;
   Project& p = session_.project;
-  p.Edit_shuangji_yulan_or_qitacaozuo = QStringLiteral("qita_caozuo");
-  p.Edit_xiangpian_down_id = QString::number(index.row());
+  p.Edit_xiangpian_down_id = index.row();
   if (button != Qt::LeftButton) return;
-  const QRect cell = pane_.iconView()->visualRect(index);
-  p.Edit_tuodong_kaiguan = QStringLiteral("anxia");
-  p.Edit_tuodong_huhuan_yes_or_no = QStringLiteral("tuodong_huhuan_no");
-  p.Edit_tuodong_huhuan_yes_id = word::wu;
-  grip_ = at - cell.topLeft();
-  p.Edit_tuodong_down_x = QString::number(grip_.x());
-  p.Edit_tuodong_down_y = QString::number(grip_.y());
-  p.Edit_tuodong_huhuan_down_x = QString::number(cell.x());
-  p.Edit_tuodong_huhuan_down_y = QString::number(cell.y());
+  p.Edit_tuodong_huhuan_yes_id.reset();
+  grip_ = at - pane_.iconView()->visualRect(index).topLeft();
   dragged_ = index.row();
 }
 
@@ -291,7 +276,6 @@ void PhotoEditCommands::cancelDrag() {
   dragged_ = -1;
   delete ghost_;  // not inside one of its own events
   ghost_ = nullptr;
-  session_.project.Edit_tuodong_kaiguan = QStringLiteral("songkai");
 }
 
 void PhotoEditCommands::drop(QPoint at) {
@@ -307,11 +291,10 @@ void PhotoEditCommands::drop(QPoint at) {
   guarded([this, dragged, target] {
     Project& p = session_.project;
     swapPhotos(p, session_.workspace, dragged, target);
-    p.Edit_tuodong_huhuan_yes_or_no = QStringLiteral("tuodong_huhuan_yes");
-    p.Edit_tuodong_huhuan_yes_id = QString::number(target);
+    p.Edit_tuodong_huhuan_yes_id = target;
     window_.reloadPanes();
     // The selection moves with the photograph to where it was dropped.
-    p.Edit_xiangpian_down_id = QString::number(target);
+    p.Edit_xiangpian_down_id = target;
     pane_.iconView()->setCurrentIndex(pane_.iconView()->model()->index(target, 0));
   });
 }
@@ -320,13 +303,11 @@ void PhotoEditCommands::hover(QPoint at) {
   const QModelIndex index = pane_.iconView()->indexAt(at);
   Project& p = session_.project;
   if (!index.isValid()) {
-    hovered_ = -1;
+    p.Edit_chakankongjian_shiyong_2.reset();
     return;
   }
-  p.Edit_shuangji_yulan_or_qitacaozuo = QStringLiteral("qita_caozuo");
-  if (index.row() == hovered_ || session_.busy) return;
-  hovered_ = index.row();
-  p.Edit_chakankongjian_shiyong_2 = kCellPrefix + QString::number(index.row());
+  if (index.row() == p.Edit_chakankongjian_shiyong_2 || session_.busy) return;
+  p.Edit_chakankongjian_shiyong_2 = index.row();
   if (index.row() >= p.ListView_daoruxiangpian.count()) return;
   const QWidget* viewport = pane_.iconView()->viewport();
   QToolTip::showText(viewport->mapToGlobal(at + QPoint(-20, 10)),

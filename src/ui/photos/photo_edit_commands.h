@@ -64,7 +64,6 @@ class PhotoEditCommands : public QObject {
   int dragged_ = -1;
   QPoint grip_;
   QLabel* ghost_ = nullptr;
-  int hovered_ = -1;
 };
 
 }  // namespace solvane::ui
