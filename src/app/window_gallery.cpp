@@ -190,7 +190,7 @@ void shootDeleteWindows(Gallery& gallery, const Project& project) {
   const Table& photos = project.ListView_daoruxiangpian;
   int shared = 0;
   for (int i = 0; i < photos.count(); ++i)
-    if (photos.cell(i, photo_col::template_photo_count).toInt() > 1) {
+    if (photos.number(i, photo_col::template_photo_count) > 1) {
       shared = i;
       break;
     }
@@ -210,7 +210,7 @@ void shootPreview(Gallery& gallery, ui::Session& session, QWidget& parent) {
   ui::PhotoPreviewWindow preview(session, 0, &parent);
   preview.show();
   const std::size_t middle = std::size_t(
-      session.project.ListView_daoruxiangpian.cell(0, photo_col::tpl_frame_count).toInt() / 2 + 1);
+      session.project.ListView_daoruxiangpian.number(0, photo_col::tpl_frame_count) / 2 + 1);
   waitFor([&] { return preview.shown().size() >= middle; });
   gallery.save(preview);
   preview.leave();

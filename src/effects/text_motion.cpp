@@ -85,8 +85,8 @@ const Motion* findMotion(const QString& name) {
 
 void StepTextMotion(Table& effects, int row, const QString& clock, const MotionField& field,
                     MovingLabel& label) {
-  const int x = effects.cell(row, label_col::x).toInt();
-  const int y = effects.cell(row, label_col::y).toInt();
+  const int x = effects.number(row, label_col::x);
+  const int y = effects.number(row, label_col::y);
   const Motion* m = findMotion(effects.cell(row, label_col::decoration));
 
   if (effects.cell(row, label_col::start_time) == clock &&

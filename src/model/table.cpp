@@ -30,6 +30,12 @@ QString Table::cell(int row, int column) const {
   return column >= 0 && column < cells.size() ? cells[column] : QString();
 }
 
+int Table::number(int row, int column) const { return cell(row, column).toInt(); }
+
+void Table::setNumber(int row, int column, long long value) {
+  setCell(row, column, QString::number(value));
+}
+
 void Table::setCell(int row, int column, const QString& text) {
   checkIndex(row);
   QStringList& cells = rows_[static_cast<size_t>(row)];

@@ -1,6 +1,7 @@
 #pragma once
 // A project table: ordered rows of text cells. Column 0 is the row's caption, columns
-// 1..n its sub-items. Numbers are decimal text, choices are sentinel words.
+// 1..n its sub-items. The cells are what the table's list views show; numbers are decimal
+// text, read and written through number() and setNumber(), choices are sentinel words.
 #include <vector>
 
 #include <QString>
@@ -31,6 +32,9 @@ class Table {
   const QStringList& row(int index) const;
   QString cell(int row, int column) const;
   void setCell(int row, int column, const QString& text);
+  // The cell as a whole number: 0 when it is empty or holds no decimal number.
+  int number(int row, int column) const;
+  void setNumber(int row, int column, long long value);
   void remove(int index);
   void clear();
 

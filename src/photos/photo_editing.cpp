@@ -63,7 +63,7 @@ QString movieName(const QString& t) {
 
 bool sharesInstance(const Table& photos, int row) {
   const QString t = photos.cell(row, photo_col::template_folder);
-  if (photos.cell(row, photo_col::template_photo_count).toInt() <= 1) return false;
+  if (photos.number(row, photo_col::template_photo_count) <= 1) return false;
   for (int i = 0; i < photos.count(); ++i)
     if (i != row && photos.cell(i, photo_col::template_folder) == t) return true;
   return false;

@@ -110,10 +110,9 @@ std::vector<PhotoWork> planPictures(const Project& p, const Workspace& ws, int f
   const Table& photos = p.ListView_daoruxiangpian;
   std::vector<PhotoWork> work;
   for (int i = firstRow; i < photos.count(); ++i) {
-    const QSize seen(photos.cell(i, photo_col::width).toInt(),
-                     photos.cell(i, photo_col::height).toInt());
-    const QSize slot(photos.cell(i, photo_col::need_width).toInt(),
-                     photos.cell(i, photo_col::need_height).toInt());
+    const QSize seen(photos.number(i, photo_col::width), photos.number(i, photo_col::height));
+    const QSize slot(photos.number(i, photo_col::need_width),
+                     photos.number(i, photo_col::need_height));
     work.push_back({photos.cell(i, photo_col::path), requestInBox(seen, thumbnailBox(p)),
                     cropGeometry(seen, slot, settings), staging::thumbnailFile(ws, i + 1),
                     staging::slotPicture(ws, photos.cell(i, photo_col::template_folder),

@@ -26,8 +26,7 @@ namespace {
 QString bumpCounter(long long& counter) { return QString::number(++counter); }
 
 QSize slotSize(const Table& photos, int row) {
-  return {photos.cell(row, photo_col::need_width).toInt(),
-          photos.cell(row, photo_col::need_height).toInt()};
+  return {photos.number(row, photo_col::need_width), photos.number(row, photo_col::need_height)};
 }
 
 QString withEnding(const QString& path, const QString& ending) {
@@ -125,7 +124,7 @@ void replacementCrop(Project& project, const Workspace& ws, int row, const QStri
 void makePreviewCopies(const Project& project, const Workspace& ws, int row, QSize previewBox) {
   const Table& photos = project.ListView_daoruxiangpian;
   const QString instance = photos.cell(row, photo_col::template_folder);
-  const int slots = photos.cell(row, photo_col::template_photo_count).toInt();
+  const int slots = photos.number(row, photo_col::template_photo_count);
   for (int k = 1; k <= slots; ++k) {
     const QString pictureName = QStringLiteral("picture_%1").arg(k);
     const QByteArray bytes = readPhotoFile(staging::slotPicture(ws, instance, pictureName));
