@@ -13,6 +13,7 @@
 #include <QSize>
 
 #include "templates/movie_model.h"
+#include "templates/scaled_draw.h"
 
 namespace solvane {
 
@@ -31,7 +32,8 @@ class MovieRenderer {
   // size, then darkens it by `fade` (0 ... 1). A target wrapping memory of its own must not be
   // written around QImage's back between frames: what this renderer left in it is known by
   // its cache key.
-  void render(int frame, double fade, QImage& target) const;
+  void render(int frame, double fade, QImage& target,
+              PictureDrawing drawing = PictureDrawing::Own) const;
 
  private:
   struct Item;
@@ -39,13 +41,19 @@ class MovieRenderer {
   void bakeBackground();
   // Adds the target's pixels it may touch to `drawn` when given.
   void drawItem(QPainter& p, const Item& item, int frame, const QTransform& t, double opacity,
-                const QPainterPath* clip, QRegion* drawn = nullptr) const;
+                const QPainterPath* clip, PictureDrawing drawing, QRegion* drawn = nullptr) const;
+  void drawLivePicture(QPainter& p, const Item& item, int frame, const QTransform& t,
+                       const QPainterPath* clip, PictureDrawing drawing) const;
+  void drawLivePieces(QPainter& p, const Item& item, const QBrush& brush, const QRectF& source,
+                      const QTransform& t) const;
+  bool drawLiveOwn(QPainter& p, const Item& item, const QBrush& brush, const QRectF& source,
+                   const QTransform& t, QImage* target) const;
   bool coversCanvas(const Item& item, int frame) const;
   void restoreBackground(QImage& target) const;
   void rememberDrawn(const QImage& target, const QRegion& drawn) const;
   QRect pixelsCovered(const QRectF& area, const QTransform& t) const;
-  void drawSoftMasked(QPainter& p, const Item& item, int frame, const QTransform& t,
-                      double opacity) const;
+  void drawSoftMasked(QPainter& p, const Item& item, int frame, const QTransform& t, double opacity,
+                      PictureDrawing drawing) const;
 
   Movie movie_;
   QSize host_;

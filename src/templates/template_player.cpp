@@ -86,6 +86,7 @@ struct TemplatePlayer::State {
   std::deque<std::shared_ptr<const Prepared>> kept;  // most recent first, current included
   size_t keptLoads = kDefaultKeptLoads;
   int frame = 0;
+  PictureDrawing drawing = PictureDrawing::Own;
   std::map<QString, QString> variables;
   QStringList missing;
   FSCommandHandler onCommand;
@@ -238,14 +239,16 @@ void TemplatePlayer::paint(QImage& target) const {
       100.0;
   const int frameNo = state_->frame;
   if (target.size() == state_->size) {
-    renderer->render(frameNo, ok ? fade : 0.0, target);
+    renderer->render(frameNo, ok ? fade : 0.0, target, state_->drawing);
     return;
   }
   QImage frame(state_->size, QImage::Format_RGB32);
-  renderer->render(frameNo, ok ? fade : 0.0, frame);
+  renderer->render(frameNo, ok ? fade : 0.0, frame, state_->drawing);
   target = frame.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                .convertToFormat(target.format());
 }
+
+void TemplatePlayer::setPictureDrawing(PictureDrawing drawing) { state_->drawing = drawing; }
 
 QImage TemplatePlayer::grab() const {
   QImage frame(state_->size, QImage::Format_RGB32);

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "templates/scaled_draw.h"
+
 namespace solvane {
 
 class TemplatePlayer {
@@ -82,6 +84,9 @@ class TemplatePlayer {
   void paint(QImage& target) const;
   // The current frame in a new Format_RGB32 picture of the host size.
   QImage grab() const;
+
+  // Who draws the scaled and turned pictures of a frame (default: the renderer's own loops).
+  void setPictureDrawing(PictureDrawing drawing);
 
  private:
   struct State;
