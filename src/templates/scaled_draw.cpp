@@ -146,12 +146,13 @@ inline void drawPixel(uint32_t* dest, const uint32_t* mixed, const Tap& tap, int
 // The columns of a row the vector loops leave: the edges, and what is left over past the blocks.
 void drawRowRest(uint32_t* row, const uint32_t* mixed, const ScaledPlan& plan, double rowCover,
                  int from) {
-  for (int x = plan.x0; x < plan.x1; ++x) {
-    if (x >= plan.inner0 && x < from) continue;
+  auto draw = [&](int x) {
     const double cover = plan.columnCover[x - plan.x0] * rowCover;
     const int coverage = cover >= 1.0 ? 255 : int(cover * 255);
     drawPixel(row + x, mixed, plan.columnTaps[x - plan.x0], constAlpha(coverage, plan.opacity256));
-  }
+  };
+  for (int x = plan.x0; x < plan.inner0; ++x) draw(x);
+  for (int x = std::max(from, plan.inner0); x < plan.x1; ++x) draw(x);
 }
 
 void drawRowPlain(uint32_t* row, const uint32_t* mixed, const ScaledPlan& plan, double rowCover) {
@@ -210,8 +211,20 @@ __attribute__((target("avx2,fma"))) void drawRowAvx2(uint32_t* row, const uint32
   drawRowRest(row, mixed, plan, rowCover, plan.inner0 + 8 * plan.blocks);
 }
 
+// Source over of a row of pixels onto a row of the target, 8 at a time.
+__attribute__((target("avx2,fma"))) void blendRowAvx2(uint32_t* dest, const uint32_t* source,
+                                                      int count, int alpha) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8)
+    blend8(dest + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), alpha);
+  for (; i < count; ++i) dest[i] = over(dest[i], source[i], uint32_t(alpha));
+}
+
 #else
 
+void blendRowAvx2(uint32_t* dest, const uint32_t* source, int count, int alpha) {
+  for (int i = 0; i < count; ++i) dest[i] = over(dest[i], source[i], uint32_t(alpha));
+}
 void mixRowsAvx2(const uint32_t* a, const uint32_t* b, const Tap& tap, uint32_t* out, int count) {
   mixRowsPlain(a, b, tap, out, count);
 }
@@ -220,6 +233,30 @@ void drawRowAvx2(uint32_t* row, const uint32_t* mixed, const ScaledPlan& plan, d
 }
 
 #endif
+
+// A picture shown at its own size on whole pixels, each target pixel one picture pixel: the
+// filtering would change nothing, so the rows are only blended.
+bool pixelForPixel(const ScaledDraw& d) {
+  const auto whole = [](double v) { return v == std::floor(v); };
+  return d.area.size() == d.source.size() && whole(d.area.left()) && whole(d.area.top()) &&
+         whole(d.source.left()) && whole(d.source.top());
+}
+
+void blendPixelForPixel(QImage& target, const QImage& picture, const ScaledDraw& d,
+                        const ScaledPlan& plan, bool vector) {
+  const int dx = int(d.area.left() - d.source.left()), dy = int(d.area.top() - d.source.top());
+  const int x0 = std::max(plan.x0, dx), x1 = std::min(plan.x1, dx + picture.width());
+  const int y0 = std::max(plan.y0, dy), y1 = std::min(plan.y1, dy + picture.height());
+  const int alpha = constAlpha(255, plan.opacity256);
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(target.scanLine(y)) + x0;
+    const auto* from = reinterpret_cast<const uint32_t*>(picture.constScanLine(y - dy)) + x0 - dx;
+    if (vector)
+      blendRowAvx2(row, from, x1 - x0, alpha);
+    else
+      for (int i = 0; i < x1 - x0; ++i) row[i] = over(row[i], from[i], uint32_t(alpha));
+  }
+}
 
 }  // namespace
 
@@ -235,6 +272,10 @@ void drawScaled(QImage& target, const QImage& picture, const ScaledDraw& asked, 
   ScaledPlan plan;
   if (!planScaled(target, picture, draw, plan)) return;
   const bool vector = loops == DrawLoops::Best && hasVectorLoops();
+  if (pixelForPixel(draw)) {
+    blendPixelForPixel(target, picture, draw, plan, vector);
+    return;
+  }
   // The mixed row is read up to 16 pixels past a window's start.
   uint32_t* mixed = scratch(scaledScratch.mixed, size_t(plan.columns) + 16);
   const int firstRow = std::max(0, int(std::floor(draw.source.top())));

@@ -192,26 +192,29 @@ SOLVANE_BLEND_AVX2 void sample8(uint32_t* dest, const Source& s, __m256 x, __m25
   blend8(dest, _mm256_and_si256(mix8(left, right, weightsX), drawn), alpha);
 }
 
-// A vertical axis: row y of the target, 8 columns at a time from the first used one, each
-// column with its own line. Returns the columns done.
-__attribute__((target("avx2,fma"))) int drawRowVertical(uint32_t* row, const Source& s,
-                                                        const TurnPlan& plan, int y, int alpha) {
-  const __m256 centre = _mm256_set1_ps(float(y) + 0.5f);
-  const __m256i down = _mm256_set1_epi32(y);
-  const int from = plan.used0 - plan.lineFrom, count = plan.used1 - plan.used0;
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const size_t k = size_t(from + i);
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plan.first[k]));
-    const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plan.end[k]));
+// A vertical axis: a strip of 8 target columns from column x (line k), top to bottom, each
+// column with its own line. Strip by strip, the picture's pixels a strip reads stay in the
+// caches from one row to the next, which gathering along whole target rows would not allow.
+__attribute__((target("avx2,fma"))) void drawStripVertical(uchar* bits, qsizetype stride,
+                                                           const Source& s, const TurnPlan& plan,
+                                                           int x, int alpha) {
+  const size_t k = size_t(x - plan.lineFrom);
+  const int* firsts = &plan.first[k];
+  const int* ends = &plan.end[k];
+  const int top = *std::min_element(firsts, firsts + 8);
+  const int bottom = *std::max_element(ends, ends + 8);
+  const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firsts));
+  const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends));
+  const __m256 fixed = _mm256_loadu_ps(&plan.fixed[k]);
+  const __m256 slope = _mm256_loadu_ps(&plan.slope[k]);
+  const __m256 offset = _mm256_loadu_ps(&plan.offset[k]);
+  for (int y = top; y < bottom; ++y) {
+    const __m256i down = _mm256_set1_epi32(y);
     const __m256i drawn =
         _mm256_andnot_si256(_mm256_cmpgt_epi32(first, down), _mm256_cmpgt_epi32(end, down));
-    if (_mm256_testz_si256(drawn, drawn)) continue;
-    const __m256 across =
-        _mm256_fmadd_ps(_mm256_loadu_ps(&plan.slope[k]), centre, _mm256_loadu_ps(&plan.offset[k]));
-    sample8(row + plan.used0 + i, s, _mm256_loadu_ps(&plan.fixed[k]), across, drawn, alpha);
+    const __m256 across = _mm256_fmadd_ps(slope, _mm256_set1_ps(float(y) + 0.5f), offset);
+    sample8(reinterpret_cast<uint32_t*>(bits + y * stride) + x, s, fixed, across, drawn, alpha);
   }
-  return i;
 }
 
 // A horizontal axis: line k is target row y, 8 of its pixels at a time. Returns the pixels done.
@@ -233,7 +236,7 @@ __attribute__((target("avx2,fma"))) int drawRowHorizontal(uint32_t* row, const S
 
 #else
 
-int drawRowVertical(uint32_t*, const Source&, const TurnPlan&, int, int) { return 0; }
+void drawStripVertical(uchar*, qsizetype, const Source&, const TurnPlan&, int, int) {}
 int drawRowHorizontal(uint32_t*, const Source&, const TurnPlan&, size_t, int) { return 0; }
 
 #endif
@@ -259,11 +262,13 @@ void drawTurned(QImage& target, const QImage& picture, const QRectF& rect,
   const qsizetype stride = target.bytesPerLine();
   uchar* bits = target.bits();
   if (plan.vertical) {
-    for (int y = plan.across0; y < plan.across1; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(bits + y * stride);
-      const int done = vector ? drawRowVertical(row, source, plan, y, alpha) : 0;
-      for (int x = plan.used0 + done; x < plan.used1; ++x)
-        drawPixel(row + x, source, plan, size_t(x - plan.lineFrom), y, alpha);
+    int x = plan.used0;
+    if (vector)
+      for (; x + 8 <= plan.used1; x += 8) drawStripVertical(bits, stride, source, plan, x, alpha);
+    for (; x < plan.used1; ++x) {
+      const size_t k = size_t(x - plan.lineFrom);
+      for (int y = plan.first[k]; y < plan.end[k]; ++y)
+        drawPixel(reinterpret_cast<uint32_t*>(bits + y * stride) + x, source, plan, k, y, alpha);
     }
     return;
   }
