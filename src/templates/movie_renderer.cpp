@@ -110,6 +110,8 @@ QBrush fillBrush(const Layer& l) {
   return QBrush(g);
 }
 
+bool showsOpening(const Layer& l) { return l.kind == LayerKind::Picture && l.picture == 0; }
+
 bool coversWholeMovie(const Layer& l, int frames) {
   return l.start == 0 && (l.end < 0 || l.end >= frames - 1);
 }
@@ -161,10 +163,32 @@ MovieRenderer::MovieRenderer(Movie movie, const std::vector<QImage>& pictures, Q
 
 MovieRenderer::~MovieRenderer() = default;
 
+MovieRenderer::MovieRenderer(const MovieRenderer& ahead, const QImage& opening)
+    : movie_(ahead.movie_),
+      host_(ahead.host_),
+      hostScale_(ahead.hostScale_),
+      items_(ahead.items_),
+      firstLive_(ahead.firstLive_),
+      bakeFrame_(ahead.bakeFrame_),
+      background_(ahead.background_),
+      scratch_(ahead.scratch_) {
+  const std::vector<QImage> pictures{opening};
+  for (size_t i = 0; i < items_.size(); ++i) {
+    items_[i].layer = &movie_.layers[i];
+    if (!showsOpening(movie_.layers[i])) continue;
+    items_[i] = Item{};
+    prepareItem(i, pictures);
+  }
+}
+
 void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
-  const double hs = std::max(host_.width() / kCanvasWidth, host_.height() / kCanvasHeight);
   items_.resize(movie_.layers.size());
-  for (size_t i = 0; i < movie_.layers.size(); ++i) {
+  for (size_t i = 0; i < movie_.layers.size(); ++i) prepareItem(i, pictures);
+}
+
+void MovieRenderer::prepareItem(size_t i, const std::vector<QImage>& pictures) {
+  const double hs = std::max(host_.width() / kCanvasWidth, host_.height() / kCanvasHeight);
+  {
     const Layer& l = movie_.layers[i];
     Item& it = items_[i];
     it.layer = &l;
@@ -408,8 +432,11 @@ void MovieRenderer::bakeBackground() {
   // have settled; frames before that paint them live.
   firstLive_ = 0;
   bakeFrame_ = 0;
+  // The opening picture's layers end baking even where they show nothing, so that a movie
+  // prepared ahead without its opening picture bakes the same background (see the
+  // constructor that adds the opening picture).
   while (firstLive_ < items_.size() &&
-         (items_[firstLive_].mode == Mode::Skip ||
+         ((items_[firstLive_].mode == Mode::Skip && !showsOpening(*items_[firstLive_].layer)) ||
           items_[firstLive_].bakeable(movie_.frames, movie_.camera))) {
     if (items_[firstLive_].mode != Mode::Skip) {
       const Layer& l = *items_[firstLive_].layer;

@@ -21,6 +21,10 @@ class MovieRenderer {
  public:
   // pictures[k] is picture k (0 = opening picture); a null image leaves its place empty.
   MovieRenderer(Movie movie, const std::vector<QImage>& pictures, QSize hostSize);
+  // The same movie and pictures as `ahead` with `opening` as the opening picture (picture 0):
+  // only the layers that show it are prepared, the rest is shared with `ahead`. So a movie can
+  // be prepared before the previous one has ended and left its last picture.
+  MovieRenderer(const MovieRenderer& ahead, const QImage& opening);
   ~MovieRenderer();
   MovieRenderer(const MovieRenderer&) = delete;
   MovieRenderer& operator=(const MovieRenderer&) = delete;
@@ -38,6 +42,7 @@ class MovieRenderer {
  private:
   struct Item;
   void prepare(const std::vector<QImage>& pictures);
+  void prepareItem(size_t index, const std::vector<QImage>& pictures);
   void bakeBackground();
   // Adds the target's pixels it may touch to `drawn` when given.
   void drawItem(QPainter& p, const Item& item, int frame, const QTransform& t, double opacity,
