@@ -159,9 +159,12 @@ Figures ffmpegSlideshow(const QString& data, long long frames) {
   return f;
 }
 
+// The middle value; of an even count, the mean of the two in the middle.
 double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
+  const size_t half = v.size() / 2;
+  return v.size() % 2 == 1 ? v[half] : (v[half - 1] + v[half]) / 2;
 }
 
 // The median over the rounds of one figure of a case.

@@ -65,7 +65,6 @@ void planBlocks(ScaledPlan& plan) {
   }
 }
 
-// Returns false when nothing is drawn.
 // Qt draws a picture shown at its own size without filtering, moved to whole pixels.
 ScaledDraw asQtPlacesIt(ScaledDraw d) {
   if (d.area.size() == d.source.size()) {
@@ -75,6 +74,7 @@ ScaledDraw asQtPlacesIt(ScaledDraw d) {
   return d;
 }
 
+// Returns false when nothing is drawn.
 bool planScaled(const QImage& target, const QImage& picture, const ScaledDraw& d,
                 ScaledPlan& plan) {
   const QRectF& area = d.area;

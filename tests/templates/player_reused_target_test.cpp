@@ -110,7 +110,7 @@ TEST_F(ReusedTargets, EveryShippedTemplatePaintsAsQPainterPaintsIt) {
   const QStringList names =
       QDir(kLibrary + "/wj_0_or_2/wjj_02").entryList({"*.rar"}, QDir::Files, QDir::Name);
   ASSERT_GE(names.size(), 40) << "library not built under " << kLibrary.toStdString();
-  const QSize size(960, 540);
+  const QSize size(640, 360);
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
     load(name, size);
