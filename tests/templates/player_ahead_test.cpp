@@ -73,6 +73,8 @@ TEST_F(PreparedAhead, TheOpeningPictureLeftAfterwardsIsShown) {
                                 qRgb(200, 60, 40)));
 }
 
+// Whether the preparation read the picture before or after it changed, the movie shows the
+// picture as it is when the movie starts.
 TEST_F(PreparedAhead, ASlotPictureChangedInBetweenIsLoadedAfresh) {
   test::writeJpeg(stage.slotPicture(1), {1000, 600}, QColor(40, 160, 90));
   test::writeJpeg(stage.openingPicture, {1920, 1080}, QColor(30, 30, 30));
