@@ -4,8 +4,11 @@
 //      movies staged, every frame rendered and encoded. Frames per second of the rendering-
 //      and-encoding stage (the import is a cost per photograph, not per frame).
 //   2. The converter alone encoding the very same album: the same frames (same template
-//      draws, rendered beforehand with the clock stopped) with the same song and settings.
-//      The ratio road / converter shows what making the frames costs (target >= 0.8).
+//      draws, rendered beforehand with the clock stopped) with the same song and settings:
+//      the limit of the road. The ratio road / converter shows what making the frames costs; it
+//      is no target (a quicker converter lowers it): the road is judged by CPU per frame and
+//      frames per second against the peer programs, in bench_peers_job, which also runs the
+//      road and the converter alone through this program's child modes.
 //   3. For reference, the converter alone on one still picture for as many frames. Moving
 //      pictures cost the MPEG-2 encoder much more than a still (motion search, residuals),
 //      so this ratio also counts the album's content against the road.
@@ -14,6 +17,7 @@
 //   5. Peak resident memory of the road for 24 and for 96 photographs (target < 400 MB and not
 //      growing with the photographs). The 96-photograph album follows the music (the same
 //      60-second song), so every photograph is imported and staged but the run stays short.
+// `bench_album_road --data FOLDER N` only makes N photographs and the song in FOLDER.
 // Every case runs in a child process of its own, so each peak resident set is its own. Cases 1,
 // 2 and 4 run in alternating rounds (default 3; `bench_album_road N` runs N, and
 // `bench_album_road N rounds-only` leaves out cases 3 and 5), because a shared
@@ -315,6 +319,10 @@ int main(int argc, char** argv) {
       return runAloneOnAlbumFrames(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == "--alone-still")
       return runAloneOnStill(args[2], args[3].toLongLong());
+    if (args.size() == 4 && args[1] == "--data") {
+      makePhotos(args[2] + "/photos", args[3].toInt());
+      return makeSong(args[2] + "/song.mp3") ? 0 : 1;
+    }
   } catch (const Error& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
@@ -365,9 +373,9 @@ int main(int argc, char** argv) {
   // Each round's ratio compares two runs made one after the other, so the drift of a shared
   // machine cancels out in it better than in the ratio of the two medians.
   std::printf(
-      "Converter alone on the same album's frames: median %.1f fps; road / converter: "
-      "median of the round ratios %.2f, ratio of the medians %.2f (target >= 0.8); of CPU "
-      "per frame, median of the rounds %.2f\n",
+      "Converter alone on the same album's frames (the road's limit): median %.1f fps; road / "
+      "converter: median of the round ratios %.2f, ratio of the medians %.2f; of CPU per frame, "
+      "median of the rounds %.2f (no target: see bench_peers_job)\n",
       alone.fps(), medianOverRounds(roads, alones, fpsRatio), fpsRatio(road, alone),
       medianOverRounds(alones, roads, cpuRatio));
   std::printf(

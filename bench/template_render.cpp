@@ -1,12 +1,16 @@
 // Times the template player: every frame of every installed template, painted on one thread
 // at 1920 x 1080 (albums) and 800 x 450 (previews). Prints the median frame time over all
-// frames, and the template with the slowest mean and the slowest single frame.
+// frames, and the template with the slowest mean and the slowest single frame. Every frame is
+// painted both with the player's own drawing of scaled and turned pictures and with QPainter
+// drawing everything, one after the other, so the two meet the same moments of a shared machine;
+// every tenth frame the two pictures are compared.
 //   bench_template_render [-v] [executable folder]   (default: the folder of this program)
 // Times are CPU time of the process, so other work on the machine does not count. Frames are
 // painted the way the album paints them (on this machine's thread choice: see
 // runAsAlbumPainter), so Qt's splitting of fills is counted only where the album has it.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <numeric>
 
@@ -25,6 +29,7 @@
 #include "templates/layer_art.h"
 #include "templates/movie_model.h"
 #include "templates/package.h"
+#include "templates/scaled_draw.h"
 #include "templates/template_player.h"
 
 namespace {
@@ -73,6 +78,17 @@ QByteArray readWhole(const QString& path) {
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The mean difference of all channels of two pictures of one size, in levels.
+double meanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const uchar* p = a.constScanLine(y);
+    const uchar* q = b.constScanLine(y);
+    for (qsizetype i = 0; i < a.bytesPerLine(); ++i) sum += std::abs(int(p[i]) - int(q[i]));
+  }
+  return sum / double(a.height() * a.bytesPerLine());
 }
 
 void report(const char* label, const std::vector<TemplateTimes>& all) {
@@ -127,7 +143,8 @@ int benchmark(QGuiApplication& app) {
   const QImage landscape = samplePhoto(2400, 1600, 1), portrait = samplePhoto(1200, 1800, 2);
 
   for (const QSize host : {QSize(1920, 1080), QSize(800, 450)}) {
-    std::vector<TemplateTimes> all;
+    std::vector<TemplateTimes> own, painter;
+    std::vector<double> differences;
     // One frame picture for the whole run, as a host keeps its frame bitmap.
     QImage frame(host, QImage::Format_RGB32);
     frame.fill(Qt::black);
@@ -149,26 +166,45 @@ int benchmark(QGuiApplication& app) {
       player.setSize(host);
       player.setMovie(folder + "w_j_1.rar");
       const QString title = name + " " + parse_movie(readWhole(folder + "w_j_1.rar"), name).name;
-      TemplateTimes times{title, {}};
+      TemplateTimes ownTimes{title, {}}, painterTimes{title, {}};
       for (int f = 0; f < player.TotalFrames(); ++f) {
-        // Each frame is painted twice and the quicker time kept: frames are pure, and the
-        // shared machine adds noise that only ever makes a frame look slower.
-        double best = 1e9;
-        for (int round = 0; round < 2; ++round) {
-          const double start = cpuMs();
-          player.setFrameNum(f);
-          player.paint(frame);
-          best = std::min(best, cpuMs() - start);
+        player.setFrameNum(f);
+        // Each frame is painted twice each way and the quicker time kept: frames are pure,
+        // and the shared machine adds noise that only ever makes a frame look slower.
+        double best[2] = {1e9, 1e9};
+        for (int round = 0; round < 2; ++round)
+          for (int way = 0; way < 2; ++way) {
+            player.setPictureDrawing(way == 0 ? PictureDrawing::Own : PictureDrawing::Painter);
+            const double start = cpuMs();
+            player.paint(frame);
+            best[way] = std::min(best[way], cpuMs() - start);
+          }
+        ownTimes.ms.push_back(best[0]);
+        painterTimes.ms.push_back(best[1]);
+        if (f % 10 == 0) {
+          player.setPictureDrawing(PictureDrawing::Own);
+          const QImage mine = player.grab();
+          player.setPictureDrawing(PictureDrawing::Painter);
+          differences.push_back(meanDifference(mine, player.grab()));
         }
-        times.ms.push_back(best);
       }
       if (verbose)
-        std::printf("  %s: mean %.2f ms, worst %.2f ms at frame %ld\n", qPrintable(title),
-                    times.mean(), times.worst(),
-                    long(std::max_element(times.ms.begin(), times.ms.end()) - times.ms.begin()));
-      all.push_back(std::move(times));
+        std::printf(
+            "  %s: mean %.2f ms (QPainter %.2f ms), worst %.2f ms at frame %ld\n",
+            qPrintable(title), ownTimes.mean(), painterTimes.mean(), ownTimes.worst(),
+            long(std::max_element(ownTimes.ms.begin(), ownTimes.ms.end()) - ownTimes.ms.begin()));
+      own.push_back(std::move(ownTimes));
+      painter.push_back(std::move(painterTimes));
     }
-    report(QString("%1x%2").arg(host.width()).arg(host.height()).toUtf8().constData(), all);
+    const QString size = QString("%1x%2").arg(host.width()).arg(host.height());
+    report(qPrintable(size), own);
+    report(qPrintable(size + " all by QPainter"), painter);
+    std::printf(
+        "%s: own drawing against QPainter's, every tenth frame: mean difference %.2f "
+        "levels (most in one frame %.2f)\n",
+        qPrintable(size),
+        std::accumulate(differences.begin(), differences.end(), 0.0) / double(differences.size()),
+        *std::max_element(differences.begin(), differences.end()));
   }
   return 0;
 }

@@ -188,6 +188,9 @@ void RenderDriver::StartNextMovie() {
   }
   state_.Edit_moban_zhizuo_num = m;
   startMovie(movie);
+  // The next movie is prepared while this one plays, so the album never waits for a load.
+  const QString next = movieAfter(state_.closingStarted ? -1 : m);
+  if (!next.isEmpty()) player_.prepareAhead(next);
   state_.Edit_leijiazhen_num = -1;
   run(hooks_.showOverlays);
 }
@@ -274,6 +277,16 @@ QString RenderDriver::moviePath(int instance) const {
   const QString n = QString::number(instance);
   return workspace_.WorkPath(kInstanceFolder + n + QStringLiteral("\\w_j_") + n +
                              Project::Edit_kuozhanming_1);
+}
+
+QString RenderDriver::movieAfter(int m) const {
+  const Table& copy = project_.ListView_moban_shiyong_shuliang_2;
+  if (m < 0) return {};
+  if (m + 1 < copy.count()) return copy.cell(m + 1, instance_col::unpacked_path);
+  if (!musicRule_) return closingMoviePath();
+  if (project_.album_loops.picture_loop && copy.count() > 0)
+    return copy.cell(0, instance_col::unpacked_path);
+  return {};
 }
 
 QString RenderDriver::closingMoviePath() const {

@@ -99,6 +99,8 @@ class RenderDriver {
   QImage& freeFrameBuffer();
   QString moviePath(int instance) const;
   QString closingMoviePath() const;
+  // The movie that follows the one of working-copy row m (-1: the closing movie), or empty.
+  QString movieAfter(int m) const;
 
   Project& project_;
   const Workspace& workspace_;

@@ -9,6 +9,7 @@
 
 #include "templates/layer_art.h"
 #include "templates/mask_geometry.h"
+#include "templates/scaled_draw.h"
 
 namespace solvane {
 
@@ -109,6 +110,8 @@ QBrush fillBrush(const Layer& l) {
   return QBrush(g);
 }
 
+bool showsOpening(const Layer& l) { return l.kind == LayerKind::Picture && l.picture == 0; }
+
 bool coversWholeMovie(const Layer& l, int frames) {
   return l.start == 0 && (l.end < 0 || l.end >= frames - 1);
 }
@@ -160,10 +163,32 @@ MovieRenderer::MovieRenderer(Movie movie, const std::vector<QImage>& pictures, Q
 
 MovieRenderer::~MovieRenderer() = default;
 
+MovieRenderer::MovieRenderer(const MovieRenderer& ahead, const QImage& opening)
+    : movie_(ahead.movie_),
+      host_(ahead.host_),
+      hostScale_(ahead.hostScale_),
+      items_(ahead.items_),
+      firstLive_(ahead.firstLive_),
+      bakeFrame_(ahead.bakeFrame_),
+      background_(ahead.background_),
+      scratch_(ahead.scratch_) {
+  const std::vector<QImage> pictures{opening};
+  for (size_t i = 0; i < items_.size(); ++i) {
+    items_[i].layer = &movie_.layers[i];
+    if (!showsOpening(movie_.layers[i])) continue;
+    items_[i] = Item{};
+    prepareItem(i, pictures);
+  }
+}
+
 void MovieRenderer::prepare(const std::vector<QImage>& pictures) {
-  const double hs = std::max(host_.width() / kCanvasWidth, host_.height() / kCanvasHeight);
   items_.resize(movie_.layers.size());
-  for (size_t i = 0; i < movie_.layers.size(); ++i) {
+  for (size_t i = 0; i < movie_.layers.size(); ++i) prepareItem(i, pictures);
+}
+
+void MovieRenderer::prepareItem(size_t i, const std::vector<QImage>& pictures) {
+  const double hs = std::max(host_.width() / kCanvasWidth, host_.height() / kCanvasHeight);
+  {
     const Layer& l = movie_.layers[i];
     Item& it = items_[i];
     it.layer = &l;
@@ -333,10 +358,42 @@ QTransform layerTransform(const Layer& l, const Camera& camera, const Pose& pose
   return l.parallax > 0 && camera.present ? t * camera.view(f, l.parallax) : t;
 }
 
+// The picture the painter draws into, when the renderer's own loops may draw there too:
+// source over, no clip and the kind of picture they handle.
+QImage* ownTarget(QPainter& p, PictureDrawing drawing) {
+  if (drawing != PictureDrawing::Own ||
+      p.compositionMode() != QPainter::CompositionMode_SourceOver || p.hasClipping() ||
+      p.device()->devType() != QInternal::Image)
+    return nullptr;
+  return static_cast<QImage*>(p.device());
+}
+
+// Below half its size Qt samples a scaled picture differently, so such draws are left to it.
+bool ownScaleFits(QSizeF shown, QSize picture) {
+  return shown.width() >= 0.5 * picture.width() && shown.height() >= 0.5 * picture.height();
+}
+
+// Draws `image` over `rect` under the target transform `m` with the renderer's own loops, when
+// `m` only scales (or turns about an axis); false leaves the draw to the painter.
+bool placeOwn(QImage* target, const QImage& image, const QRectF& rect, const QTransform& m,
+              double opacity) {
+  if (!target || !drawsDirectly(*target, image)) return false;
+  if (m.type() <= QTransform::TxScale) {
+    const QRectF area = m.mapRect(rect);
+    if (m.m11() <= 0 || m.m22() <= 0 || !ownScaleFits(area.size(), image.size())) return false;
+    drawScaled(*target, image, {QRectF(image.rect()), area, opacity, Edges::Sharp, {}});
+    return true;
+  }
+  if (!turnsAboutAnAxis(m)) return false;
+  drawTurned(*target, image, rect, m, opacity);
+  return true;
+}
+
 // Draws `image` over `rect` (canvas units) under `t`, limited to `clip` when given.
 void placeImage(QPainter& p, const QTransform& host, const QImage& image, const QRectF& rect,
-                const QTransform& t, const QPainterPath* clip) {
+                const QTransform& t, const QPainterPath* clip, PictureDrawing drawing) {
   if (!clip) {
+    if (placeOwn(ownTarget(p, drawing), image, rect, t * host, p.opacity())) return;
     // Every placed picture has a transparent margin, so its edges come out smooth from the
     // filtering alone; antialiasing the outline of its rectangle as well only costs time.
     const bool antialiased = p.testRenderHint(QPainter::Antialiasing);
@@ -375,8 +432,11 @@ void MovieRenderer::bakeBackground() {
   // have settled; frames before that paint them live.
   firstLive_ = 0;
   bakeFrame_ = 0;
+  // The opening picture's layers end baking even where they show nothing, so that a movie
+  // prepared ahead without its opening picture bakes the same background (see the
+  // constructor that adds the opening picture).
   while (firstLive_ < items_.size() &&
-         (items_[firstLive_].mode == Mode::Skip ||
+         ((items_[firstLive_].mode == Mode::Skip && !showsOpening(*items_[firstLive_].layer)) ||
           items_[firstLive_].bakeable(movie_.frames, movie_.camera))) {
     if (items_[firstLive_].mode != Mode::Skip) {
       const Layer& l = *items_[firstLive_].layer;
@@ -394,12 +454,13 @@ void MovieRenderer::bakeBackground() {
     const double opacity = std::clamp(pose.opacity, 0.0, 1.0);
     if (opacity > 0)
       drawItem(p, it, bakeFrame_, layerTransform(*it.layer, movie_.camera, pose, bakeFrame_),
-               opacity, nullptr);
+               opacity, nullptr, PictureDrawing::Painter);
   }
 }
 
 void MovieRenderer::drawItem(QPainter& p, const Item& it, int frame, const QTransform& t,
-                             double opacity, const QPainterPath* clip, QRegion* drawn) const {
+                             double opacity, const QPainterPath* clip, PictureDrawing drawing,
+                             QRegion* drawn) const {
   const Layer& l = *it.layer;
   // Particles are few and small: each counts on its own, not their whole box.
   if (drawn && it.mode != Mode::Particles) *drawn += pixelsCovered(it.extent, t);
@@ -407,15 +468,16 @@ void MovieRenderer::drawItem(QPainter& p, const Item& it, int frame, const QTran
   if (!it.shadow.isNull()) {
     p.setOpacity(opacity * l.shadow.opacity);
     placeImage(p, hostScale_, it.shadow, it.shadowRect,
-               t * QTransform::fromTranslate(l.shadow.offset.x(), l.shadow.offset.y()), clip);
+               t * QTransform::fromTranslate(l.shadow.offset.x(), l.shadow.offset.y()), clip,
+               drawing);
     p.setOpacity(opacity);
   }
   switch (it.mode) {
     case Mode::Skip: break;
-    case Mode::Sprite: placeImage(p, hostScale_, it.sprite, it.spriteRect, t, clip); break;
+    case Mode::Sprite: placeImage(p, hostScale_, it.sprite, it.spriteRect, t, clip, drawing); break;
     case Mode::Glow:
       p.setCompositionMode(QPainter::CompositionMode_Plus);
-      placeImage(p, hostScale_, it.sprite, it.spriteRect, t, clip);
+      placeImage(p, hostScale_, it.sprite, it.spriteRect, t, clip, drawing);
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
       break;
     case Mode::Solid: {
@@ -424,56 +486,7 @@ void MovieRenderer::drawItem(QPainter& p, const Item& it, int frame, const QTran
       fillArea(p, hostScale_, box, l.color, t, clip);
       break;
     }
-    case Mode::LivePicture: {
-      const double z = std::max(1.0, l.zoom.at(frame));
-      // Texture pixels -> canvas units, so that the texture covers content x z.
-      const double k = it.content.width() * z / it.texture.width() >
-                               it.content.height() * z / it.texture.height()
-                           ? it.content.width() * z / it.texture.width()
-                           : it.content.height() * z / it.texture.height();
-      const QSizeF shown(it.texture.width() * k, it.texture.height() * k);
-      const double px = std::clamp(l.panX.at(frame), -1.0, 1.0);
-      const double py = std::clamp(l.panY.at(frame), -1.0, 1.0);
-      const QPointF topLeft(
-          it.content.left() - (shown.width() - it.content.width()) * (0.5 + 0.5 * px),
-          it.content.top() - (shown.height() - it.content.height()) * (0.5 + 0.5 * py));
-      QBrush brush(it.texture);
-      brush.setTransform(QTransform::fromScale(k, k) *
-                         QTransform::fromTranslate(topLeft.x(), topLeft.y()) * t);
-      if (!clip && t.type() <= QTransform::TxScale) {
-        // Qt's scaled-picture path is much quicker than a texture fill, so the picture is
-        // placed with it piece by piece; only rounded corners need the texture fill.
-        const QRectF source((it.content.topLeft() - topLeft) / k, it.content.size() / k);
-        const QRectF& c = it.content;
-        const double r = std::min({l.radius, c.width() / 2, c.height() / 2});
-        auto piece = [&](const QRectF& area, bool corner) {
-          p.save();
-          p.setTransform(t * hostScale_);
-          p.setClipRect(area, Qt::IntersectClip);
-          if (corner)
-            fillArea(p, hostScale_, it.outline, brush, t, nullptr);
-          else
-            p.drawImage(c, it.texture, source);
-          p.restore();
-        };
-        if (r <= 0) {
-          p.setTransform(t * hostScale_);
-          p.drawImage(c, it.texture, source);
-        } else {
-          piece(QRectF(c.left(), c.top() + r, c.width(), c.height() - 2 * r), false);
-          piece(QRectF(c.left() + r, c.top(), c.width() - 2 * r, r), false);
-          piece(QRectF(c.left() + r, c.bottom() - r, c.width() - 2 * r, r), false);
-          for (QPointF corner :
-               {c.topLeft(), QPointF(c.right() - r, c.top()), QPointF(c.left(), c.bottom() - r),
-                c.bottomRight() - QPointF(r, r)})
-            piece(QRectF(corner, QSizeF(r, r)), true);
-        }
-      } else {
-        fillArea(p, hostScale_, it.outline, brush, t, clip);
-      }
-      if (!it.ring.isEmpty()) fillArea(p, hostScale_, it.ring, l.border.color, t, clip);
-      break;
-    }
+    case Mode::LivePicture: drawLivePicture(p, it, frame, t, clip, drawing); break;
     case Mode::Particles: {
       const double f = frame;
       const double margin = l.sizeMax * 2;
@@ -502,21 +515,119 @@ void MovieRenderer::drawItem(QPainter& p, const Item& it, int frame, const QTran
         const double half = it.spriteCanvas / 2;
         const QRectF spriteRect(-half, -half, it.spriteCanvas, it.spriteCanvas);
         if (drawn) *drawn += pixelsCovered(spriteRect, m * t);
-        placeImage(p, hostScale_, it.sprites[size_t(pt.sprite)], spriteRect, m * t, clip);
+        placeImage(p, hostScale_, it.sprites[size_t(pt.sprite)], spriteRect, m * t, clip, drawing);
       }
       break;
     }
   }
 }
 
+void MovieRenderer::drawLivePicture(QPainter& p, const Item& it, int frame, const QTransform& t,
+                                    const QPainterPath* clip, PictureDrawing drawing) const {
+  const Layer& l = *it.layer;
+  const double z = std::max(1.0, l.zoom.at(frame));
+  // Texture pixels -> canvas units, so that the texture covers content x z.
+  const double k =
+      it.content.width() * z / it.texture.width() > it.content.height() * z / it.texture.height()
+          ? it.content.width() * z / it.texture.width()
+          : it.content.height() * z / it.texture.height();
+  const QSizeF shown(it.texture.width() * k, it.texture.height() * k);
+  const double px = std::clamp(l.panX.at(frame), -1.0, 1.0);
+  const double py = std::clamp(l.panY.at(frame), -1.0, 1.0);
+  const QPointF topLeft(
+      it.content.left() - (shown.width() - it.content.width()) * (0.5 + 0.5 * px),
+      it.content.top() - (shown.height() - it.content.height()) * (0.5 + 0.5 * py));
+  QBrush brush(it.texture);
+  brush.setTransform(QTransform::fromScale(k, k) *
+                     QTransform::fromTranslate(topLeft.x(), topLeft.y()) * t);
+  // The part of the texture the content box shows.
+  const QRectF source((it.content.topLeft() - topLeft) / k, it.content.size() / k);
+  if (clip || t.type() > QTransform::TxScale)
+    fillArea(p, hostScale_, it.outline, brush, t, clip);
+  else if (!drawLiveOwn(p, it, brush, source, t, ownTarget(p, drawing)))
+    drawLivePieces(p, it, brush, source, t);
+  if (!it.ring.isEmpty()) fillArea(p, hostScale_, it.ring, l.border.color, t, clip);
+}
+
+// Qt's scaled-picture path is much quicker than a texture fill, so the picture is placed with it
+// piece by piece; only rounded corners need the texture fill.
+void MovieRenderer::drawLivePieces(QPainter& p, const Item& it, const QBrush& brush,
+                                   const QRectF& source, const QTransform& t) const {
+  const QRectF& c = it.content;
+  const double r = std::min({it.layer->radius, c.width() / 2, c.height() / 2});
+  auto piece = [&](const QRectF& area, bool corner) {
+    p.save();
+    p.setTransform(t * hostScale_);
+    p.setClipRect(area, Qt::IntersectClip);
+    if (corner)
+      fillArea(p, hostScale_, it.outline, brush, t, nullptr);
+    else
+      p.drawImage(c, it.texture, source);
+    p.restore();
+  };
+  if (r <= 0) {
+    p.setTransform(t * hostScale_);
+    p.drawImage(c, it.texture, source);
+    return;
+  }
+  piece(QRectF(c.left(), c.top() + r, c.width(), c.height() - 2 * r), false);
+  piece(QRectF(c.left() + r, c.top(), c.width() - 2 * r, r), false);
+  piece(QRectF(c.left() + r, c.bottom() - r, c.width() - 2 * r, r), false);
+  for (QPointF corner : {c.topLeft(), QPointF(c.right() - r, c.top()),
+                         QPointF(c.left(), c.bottom() - r), c.bottomRight() - QPointF(r, r)})
+    piece(QRectF(corner, QSizeF(r, r)), true);
+}
+
+// The same with the renderer's own loops: the bands between the rounded corners are drawn
+// scaled, the four corner squares with the texture fill. The pieces are whole target pixels
+// that tile the picture, so no pixel is drawn twice (which would show with opacity) or missed.
+bool MovieRenderer::drawLiveOwn(QPainter& p, const Item& it, const QBrush& brush,
+                                const QRectF& source, const QTransform& t, QImage* target) const {
+  const QTransform m = t * hostScale_;
+  const QRectF area = m.mapRect(it.content);
+  if (!target || !drawsDirectly(*target, it.texture) || m.m11() <= 0 || m.m22() <= 0 ||
+      !ownScaleFits(area.size(), source.size().toSize()))
+    return false;
+  const double opacity = p.opacity();
+  const QRectF& c = it.content;
+  const double r = std::min({it.layer->radius, c.width() / 2, c.height() / 2});
+  if (r <= 0) {
+    drawScaled(*target, it.texture, {source, area, opacity, Edges::Smooth, {}});
+    return true;
+  }
+  const QRect all = target->rect();
+  const int left = int(std::lround(area.left() + r * m.m11()));
+  const int right = int(std::lround(area.right() - r * m.m11()));
+  const int top = int(std::lround(area.top() + r * m.m22()));
+  const int bottom = int(std::lround(area.bottom() - r * m.m22()));
+  const int end = all.right() + 1, foot = all.bottom() + 1;
+  for (const QRect& band : {QRect(all.left(), top, all.width(), bottom - top),
+                            QRect(left, all.top(), right - left, top - all.top()),
+                            QRect(left, bottom, right - left, foot - bottom)})
+    if (band.isValid())
+      drawScaled(*target, it.texture, {source, area, opacity, Edges::Smooth, band});
+  for (const QRect& corner : {QRect(all.left(), all.top(), left - all.left(), top - all.top()),
+                              QRect(right, all.top(), end - right, top - all.top()),
+                              QRect(all.left(), bottom, left - all.left(), foot - bottom),
+                              QRect(right, bottom, end - right, foot - bottom)}) {
+    if (!corner.isValid()) continue;
+    p.save();
+    p.setTransform(QTransform());
+    p.setClipRect(corner);
+    fillArea(p, hostScale_, it.outline, brush, t, nullptr);
+    p.restore();
+  }
+  return true;
+}
+
 void MovieRenderer::drawSoftMasked(QPainter& p, const Item& it, int frame, const QTransform& t,
-                                   double opacity) const {
+                                   double opacity, PictureDrawing drawing) const {
   // The fully shown part is drawn directly; only the soft band goes through the scratch
   // picture, where the ramp is applied.
   const Mask& mask = it.layer->mask;
   const double progress = mask.progress.at(frame);
   const SoftSplit split = softLinearSplit(mask, progress);
-  if (!split.solid.isEmpty()) drawItem(p, it, frame, t, opacity, &split.solid);
+  if (!split.solid.isEmpty()) drawItem(p, it, frame, t, opacity, &split.solid, drawing);
 
   const QRect region = (t * hostScale_).mapRect(it.bounds).toAlignedRect().adjusted(-2, -2, 2, 2) &
                        hostScale_.mapRect(split.band.boundingRect()).toAlignedRect() &
@@ -529,7 +640,7 @@ void MovieRenderer::drawSoftMasked(QPainter& p, const Item& it, int frame, const
     s.setCompositionMode(QPainter::CompositionMode_SourceOver);
     s.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     s.setClipRect(region);
-    drawItem(s, it, frame, t, 1.0, &split.band);
+    drawItem(s, it, frame, t, 1.0, &split.band, drawing);
     s.setOpacity(1);
     s.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     s.setTransform(QTransform());
@@ -569,7 +680,7 @@ bool MovieRenderer::coversCanvas(const Item& it, int frame) const {
          t.rotation == 0 && t.turn == 0;
 }
 
-void MovieRenderer::render(int frame, double fade, QImage& target) const {
+void MovieRenderer::render(int frame, double fade, QImage& target, PictureDrawing drawing) const {
   frame = std::clamp(frame, 0, std::max(0, movie_.frames - 1));
   const bool baked = frame >= bakeFrame_;
   size_t first = baked ? firstLive_ : 0;
@@ -611,13 +722,13 @@ void MovieRenderer::render(int frame, double fade, QImage& target) const {
           l.mask.kind != MaskKind::None && (l.mask.invert ? progress >= 1 : progress <= 0);
       if (hidesAll) continue;
       if (hidesNothing) {
-        drawItem(p, it, frame, t, opacity, nullptr, tracked);
+        drawItem(p, it, frame, t, opacity, nullptr, drawing, tracked);
       } else if (maskIsSoft(l.mask)) {
         if (tracked) *tracked += pixelsCovered(it.extent, t);
-        drawSoftMasked(p, it, frame, t, opacity);
+        drawSoftMasked(p, it, frame, t, opacity, drawing);
       } else {
         const QPainterPath region = maskRegion(l.mask, progress);
-        if (!region.isEmpty()) drawItem(p, it, frame, t, opacity, &region, tracked);
+        if (!region.isEmpty()) drawItem(p, it, frame, t, opacity, &region, drawing, tracked);
       }
     }
     if (fade > 0) {

@@ -13,6 +13,7 @@
 #include <QSize>
 
 #include "templates/movie_model.h"
+#include "templates/scaled_draw.h"
 
 namespace solvane {
 
@@ -20,6 +21,10 @@ class MovieRenderer {
  public:
   // pictures[k] is picture k (0 = opening picture); a null image leaves its place empty.
   MovieRenderer(Movie movie, const std::vector<QImage>& pictures, QSize hostSize);
+  // The same movie and pictures as `ahead` with `opening` as the opening picture (picture 0):
+  // only the layers that show it are prepared, the rest is shared with `ahead`. So a movie can
+  // be prepared before the previous one has ended and left its last picture.
+  MovieRenderer(const MovieRenderer& ahead, const QImage& opening);
   ~MovieRenderer();
   MovieRenderer(const MovieRenderer&) = delete;
   MovieRenderer& operator=(const MovieRenderer&) = delete;
@@ -31,21 +36,29 @@ class MovieRenderer {
   // size, then darkens it by `fade` (0 ... 1). A target wrapping memory of its own must not be
   // written around QImage's back between frames: what this renderer left in it is known by
   // its cache key.
-  void render(int frame, double fade, QImage& target) const;
+  void render(int frame, double fade, QImage& target,
+              PictureDrawing drawing = PictureDrawing::Own) const;
 
  private:
   struct Item;
   void prepare(const std::vector<QImage>& pictures);
+  void prepareItem(size_t index, const std::vector<QImage>& pictures);
   void bakeBackground();
   // Adds the target's pixels it may touch to `drawn` when given.
   void drawItem(QPainter& p, const Item& item, int frame, const QTransform& t, double opacity,
-                const QPainterPath* clip, QRegion* drawn = nullptr) const;
+                const QPainterPath* clip, PictureDrawing drawing, QRegion* drawn = nullptr) const;
+  void drawLivePicture(QPainter& p, const Item& item, int frame, const QTransform& t,
+                       const QPainterPath* clip, PictureDrawing drawing) const;
+  void drawLivePieces(QPainter& p, const Item& item, const QBrush& brush, const QRectF& source,
+                      const QTransform& t) const;
+  bool drawLiveOwn(QPainter& p, const Item& item, const QBrush& brush, const QRectF& source,
+                   const QTransform& t, QImage* target) const;
   bool coversCanvas(const Item& item, int frame) const;
   void restoreBackground(QImage& target) const;
   void rememberDrawn(const QImage& target, const QRegion& drawn) const;
   QRect pixelsCovered(const QRectF& area, const QTransform& t) const;
-  void drawSoftMasked(QPainter& p, const Item& item, int frame, const QTransform& t,
-                      double opacity) const;
+  void drawSoftMasked(QPainter& p, const Item& item, int frame, const QTransform& t, double opacity,
+                      PictureDrawing drawing) const;
 
   Movie movie_;
   QSize host_;

@@ -1,7 +1,11 @@
 #include "templates/template_player.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
+#include <future>
 #include <map>
 
 #include <QCryptographicHash>
@@ -64,6 +68,80 @@ QImage decodePicture(PictureFile& f) {
   return image;
 }
 
+void addFile(QCryptographicHash& hash, const PictureFile& f) {
+  hash.addData(f.path.toUtf8());
+  hash.addData(f.problem.isEmpty() ? f.bytes : QByteArray("-"));
+}
+
+// A movie's files as they are now: its text, and its pictures read but not decoded. The slot
+// fingerprint covers the text and the slot pictures; the whole one the opening picture too,
+// which is written only when the previous movie ends.
+struct MovieFiles {
+  solvane::Movie movie;
+  std::vector<int> used;           // the pictures shown, the opening picture (0) first
+  std::vector<PictureFile> files;  // per used picture; the opening one unread when left out
+  QByteArray slotPrint, fingerprint;
+};
+
+MovieFiles readMovie(const QString& path, bool withOpening) {
+  MovieFiles m;
+  const QByteArray text = readMovieFile(path);
+  m.movie = parse_movie(text, QDir::toNativeSeparators(path));
+  m.used = m.movie.slots();
+  const bool opening = m.movie.usesOpeningPicture();
+  if (opening) m.used.insert(m.used.begin(), 0);
+  QCryptographicHash slots(QCryptographicHash::Sha1);
+  slots.addData(text);
+  for (int k : m.used) {
+    if (k == 0 && !withOpening) {
+      m.files.push_back({picturePath(path, 0), {}, {}});
+      continue;
+    }
+    m.files.push_back(readPicture(picturePath(path, k)));
+    if (k > 0) addFile(slots, m.files.back());
+  }
+  m.slotPrint = slots.result();
+  QCryptographicHash whole(QCryptographicHash::Sha1);
+  whole.addData(m.slotPrint);
+  if (opening && withOpening) addFile(whole, m.files.front());
+  m.fingerprint = whole.result();
+  return m;
+}
+
+// A movie prepared ahead, while the one before it still plays: everything but its opening
+// picture, which the movie before leaves only at its end.
+struct Ahead {
+  QString path;
+  QSize size;
+  QByteArray slotPrint;
+  std::vector<QImage> pictures;       // the opening picture left empty
+  std::vector<PictureFile> problems;  // of the slot pictures
+  std::shared_ptr<const MovieRenderer> renderer;
+};
+
+std::shared_ptr<const Ahead> prepareAhead(const QString& path, QSize size) {
+  // Only the painter's spare time: the frames being painted and encoded come first.
+  setpriority(PRIO_PROCESS, gettid(), getpriority(PRIO_PROCESS, gettid()) + 5);
+  try {
+    MovieFiles m = readMovie(path, false);
+    auto a = std::make_shared<Ahead>();
+    a->path = path;
+    a->size = size;
+    a->slotPrint = m.slotPrint;
+    a->pictures.resize(size_t(m.used.empty() ? 1 : m.used.back() + 1));
+    for (size_t i = 0; i < m.used.size(); ++i) {
+      if (m.used[i] == 0) continue;
+      a->pictures[size_t(m.used[i])] = decodePicture(m.files[i]);
+      if (!m.files[i].problem.isEmpty())
+        a->problems.push_back({m.files[i].path, {}, m.files[i].problem});
+    }
+    a->renderer = std::make_shared<MovieRenderer>(std::move(m.movie), a->pictures, size);
+    return a;
+  } catch (const std::exception&) {
+    return nullptr;  // loading it when its turn comes tells what is wrong
+  }
+}
+
 // One prepared movie. Hosts load the same movies again and again (every movie start
 // pre-loads the first and the closing movie), and preparing one takes a while, so the last
 // few are kept and reused while their files are byte for byte the same.
@@ -86,6 +164,9 @@ struct TemplatePlayer::State {
   std::deque<std::shared_ptr<const Prepared>> kept;  // most recent first, current included
   size_t keptLoads = kDefaultKeptLoads;
   int frame = 0;
+  PictureDrawing drawing = PictureDrawing::Own;
+  QString aheadPath;
+  std::future<std::shared_ptr<const Ahead>> ahead;
   std::map<QString, QString> variables;
   QStringList missing;
   FSCommandHandler onCommand;
@@ -120,6 +201,28 @@ struct TemplatePlayer::State {
     p->pictures = std::move(pictures);
     return p;
   }
+
+  // The movie at `path` from its preparation ahead, finished with the opening picture of
+  // `files`; null when it was not prepared ahead or its files have changed since.
+  std::shared_ptr<const Prepared> fromAhead(const QString& path, const MovieFiles& files) {
+    if (!ahead.valid() || aheadPath != path) return nullptr;
+    const std::shared_ptr<const Ahead> a = ahead.get();
+    if (!a || a->size != size || a->slotPrint != files.slotPrint) return nullptr;
+    auto p = std::make_shared<Prepared>();
+    p->fingerprint = files.fingerprint;
+    p->size = size;
+    p->pictures = a->pictures;
+    p->problems = a->problems;
+    QImage opening;
+    if (!files.used.empty() && files.used.front() == 0) {
+      PictureFile f = files.files.front();
+      opening = decodePicture(f);
+      if (!f.problem.isEmpty()) p->problems.insert(p->problems.begin(), {f.path, {}, f.problem});
+      p->pictures[0] = opening;
+    }
+    p->renderer = std::make_shared<MovieRenderer>(*a->renderer, opening);
+    return p;
+  }
 };
 
 TemplatePlayer::TemplatePlayer() : state_(std::make_unique<State>()) {}
@@ -152,30 +255,19 @@ void TemplatePlayer::setMovie(const QString& path) {
   s.missing.clear();
   s.frame = 0;
   s.moviePath = path;
-  const QByteArray text = readMovieFile(path);
-  solvane::Movie movie = parse_movie(text, QDir::toNativeSeparators(path));
-
-  std::vector<int> used = movie.slots();
-  if (movie.usesOpeningPicture()) used.insert(used.begin(), 0);
-  QCryptographicHash hash(QCryptographicHash::Sha1);
-  hash.addData(text);
-  std::vector<PictureFile> files;
-  for (int k : used) {
-    files.push_back(readPicture(picturePath(path, k)));
-    hash.addData(files.back().path.toUtf8());
-    hash.addData(files.back().problem.isEmpty() ? files.back().bytes : QByteArray("-"));
-  }
-  const QByteArray fingerprint = hash.result();
-
-  s.current = s.find(fingerprint);
+  MovieFiles m = readMovie(path, true);
+  s.current = s.find(m.fingerprint);
+  if (!s.current) s.current = s.fromAhead(path, m);
   if (!s.current) {
-    std::vector<QImage> pictures(size_t(used.empty() ? 1 : used.back() + 1));
+    std::vector<QImage> pictures(size_t(m.used.empty() ? 1 : m.used.back() + 1));
     std::vector<PictureFile> problems;
-    for (size_t i = 0; i < used.size(); ++i) {
-      pictures[size_t(used[i])] = decodePicture(files[i]);
-      if (!files[i].problem.isEmpty()) problems.push_back({files[i].path, {}, files[i].problem});
+    for (size_t i = 0; i < m.used.size(); ++i) {
+      pictures[size_t(m.used[i])] = decodePicture(m.files[i]);
+      if (!m.files[i].problem.isEmpty())
+        problems.push_back({m.files[i].path, {}, m.files[i].problem});
     }
-    s.current = s.prepare(std::move(movie), std::move(pictures), fingerprint, std::move(problems));
+    s.current =
+        s.prepare(std::move(m.movie), std::move(pictures), m.fingerprint, std::move(problems));
   }
   s.keep(s.current);
   for (const PictureFile& f : s.current->problems) {
@@ -183,6 +275,13 @@ void TemplatePlayer::setMovie(const QString& path) {
     if (s.onPictureWarning) s.onPictureWarning(f.path, f.problem);
   }
   if (s.onCommand) s.onCommand(QString::fromLatin1(kReadyCommand), QString());
+}
+
+void TemplatePlayer::prepareAhead(const QString& path) {
+  State& s = *state_;
+  if (s.ahead.valid() && s.aheadPath == path) return;
+  s.aheadPath = path;
+  s.ahead = std::async(std::launch::async, solvane::prepareAhead, path, s.size);
 }
 
 QString TemplatePlayer::Movie() const { return state_->moviePath; }
@@ -238,14 +337,16 @@ void TemplatePlayer::paint(QImage& target) const {
       100.0;
   const int frameNo = state_->frame;
   if (target.size() == state_->size) {
-    renderer->render(frameNo, ok ? fade : 0.0, target);
+    renderer->render(frameNo, ok ? fade : 0.0, target, state_->drawing);
     return;
   }
   QImage frame(state_->size, QImage::Format_RGB32);
-  renderer->render(frameNo, ok ? fade : 0.0, frame);
+  renderer->render(frameNo, ok ? fade : 0.0, frame, state_->drawing);
   target = frame.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                .convertToFormat(target.format());
 }
+
+void TemplatePlayer::setPictureDrawing(PictureDrawing drawing) { state_->drawing = drawing; }
 
 QImage TemplatePlayer::grab() const {
   QImage frame(state_->size, QImage::Format_RGB32);

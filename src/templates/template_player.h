@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "templates/scaled_draw.h"
+
 namespace solvane {
 
 class TemplatePlayer {
@@ -55,6 +57,11 @@ class TemplatePlayer {
   // of megabytes of prepared pictures, and the current one is let go before the next loads.
   void setKeptLoads(int count);
   QString Movie() const;
+  // Starts preparing the movie at `path` on a thread of its own at a lower priority, so that
+  // setMovie(path) later finds it ready and only adds the opening picture (which the movie
+  // before leaves at its end). Files changed in between are noticed and loaded afresh. One
+  // movie at a time is prepared ahead; the player waits for it when it is destroyed.
+  void prepareAhead(const QString& path);
 
   // Shows frame `frame`: below 0 shows frame 0, past the end shows the last frame.
   // FrameNum() answers the frame shown.
@@ -82,6 +89,9 @@ class TemplatePlayer {
   void paint(QImage& target) const;
   // The current frame in a new Format_RGB32 picture of the host size.
   QImage grab() const;
+
+  // Who draws the scaled and turned pictures of a frame (default: the renderer's own loops).
+  void setPictureDrawing(PictureDrawing drawing);
 
  private:
   struct State;

@@ -1,6 +1,9 @@
 // A host paints frame after frame into the same few pictures. A frame is a function of the
 // movie, its pictures and the frame number alone: nothing of what a picture held before may
 // show through, not even at the edges where the opening picture meets the frame's border.
+#include <algorithm>
+#include <cstdlib>
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -86,6 +89,46 @@ TEST_F(ReusedTargets, EveryShippedTemplatePaintsTheSameFrameIntoAReusedPicture) 
       const QImage fresh = player.grab();
       ASSERT_TRUE(target == fresh) << "frame " << f << ": " << firstDifference(target, fresh);
     }
+  }
+}
+
+// The mean difference of all channels of two pictures of one size, in levels.
+double meanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* p = a.constScanLine(y);
+    const auto* q = b.constScanLine(y);
+    for (qsizetype i = 0; i < a.bytesPerLine(); ++i) sum += std::abs(int(p[i]) - int(q[i]));
+  }
+  return sum / double(a.height() * a.bytesPerLine());
+}
+
+// The player draws scaled and turned pictures with loops of its own and leaves the rest to
+// QPainter; frames painted that way look like frames QPainter paints whole.
+TEST_F(ReusedTargets, EveryShippedTemplatePaintsAsQPainterPaintsIt) {
+  writeDetailedPhoto(stage.openingPicture, {1920, 1080}, 99);
+  const QStringList names =
+      QDir(kLibrary + "/wj_0_or_2/wjj_02").entryList({"*.rar"}, QDir::Files, QDir::Name);
+  ASSERT_GE(names.size(), 40) << "library not built under " << kLibrary.toStdString();
+  const QSize size(640, 360);
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    load(name, size);
+    double sum = 0, worst = 0;
+    int frames = 0;
+    for (int f = 0; f < player.TotalFrames(); f += 9, ++frames) {
+      player.setFrameNum(f);
+      player.setPictureDrawing(PictureDrawing::Own);
+      const QImage own = player.grab();
+      player.setPictureDrawing(PictureDrawing::Painter);
+      const QImage painter = player.grab();
+      const double d = meanDifference(own, painter);
+      sum += d;
+      worst = std::max(worst, d);
+    }
+    player.setPictureDrawing(PictureDrawing::Own);
+    EXPECT_LE(sum / frames, 2.0) << "worst frame " << worst;
+    EXPECT_LE(worst, 4.0);
   }
 }
 
